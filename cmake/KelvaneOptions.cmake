@@ -1,0 +1,25 @@
+# Compile options shared by every target of the project.
+add_library(kelvane_options INTERFACE)
+target_compile_features(kelvane_options INTERFACE cxx_std_20)
+target_compile_options(kelvane_options INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_definitions(kelvane_options INTERFACE
+  QT_NO_CAST_FROM_ASCII
+  QT_NO_CONTEXTLESS_CONNECT
+  QT_NO_KEYWORDS)
+target_include_directories(kelvane_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(KELVANE_SANITIZE)
+  set(_kelvane_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_compile_options(kelvane_options INTERFACE ${_kelvane_san})
+  target_link_options(kelvane_options INTERFACE ${_kelvane_san})
+endif()
+
+# kelvane_core_library(name SOURCES ...) — a static library of the Qt-free
+# core. It must never see a Qt include path: a stray #include <QString>
+# fails to compile here, which is the point.
+function(kelvane_core_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC kelvane_options ${ARG_DEPENDS})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+endfunction()

@@ -1,0 +1,34 @@
+#pragma once
+
+// The project file: one record of 1236 bytes, fields in declaration order
+// without gaps, integers little-endian, texts as space-padded
+// Windows-1252 bytes. No header, no version, no checksum.
+
+#include "model/projectrecord.h"
+#include "model/result.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kelvane {
+
+inline constexpr std::size_t kProjectFileSize = 1236;
+
+// Record to its 1236 bytes, and back. Decoding reads the first 1236 bytes
+// and fails on a shorter input; no value is checked or corrected.
+std::string encodeProject(const ProjectRecord &record);
+Result<ProjectRecord> decodeProject(std::string_view bytes);
+
+// Reads the record from a file (UTF-8 path).
+Result<ProjectRecord> loadProjectFile(const std::string &path);
+
+// Writes the record to a file (UTF-8 path) without ever destroying the
+// previous file: the new content (the record, followed by whatever an
+// existing longer file held after its first 1236 bytes) goes to a
+// temporary file in the same folder, is flushed, and replaces the old
+// file in one rename. On failure the old file is untouched and the error
+// carries the system's text.
+Status saveProjectFile(const std::string &path, const ProjectRecord &record);
+
+} // namespace kelvane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/caches.h"
+#include "model/projectrecord.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kelvane {
+
+// 0 International units, 1 American units, as the settings store them.
+enum class UnitSystem : int16_t { International = 0, American = 1 };
+
+// The state of the running program around the one open project: the
+// record, the values beside it that are not saved, and the caches.
+struct Session {
+    ProjectRecord record{};          // all zeros until the first reset
+    std::string currentFileName{kUntitled};
+    bool docChanged = false;
+    UnitSystem units = UnitSystem::International;
+    ReferenceCaches caches{};
+};
+
+} // namespace kelvane

@@ -1,0 +1,119 @@
+#pragma once
+
+// A UserPrompts for tests: every prompt the code shows is recorded, and
+// the answers come from a queue the test fills beforehand. A prompt with
+// no queued answer fails the test, so an unexpected message box is caught
+// instead of blocking the run.
+
+#include "refdb/userprompts.h"
+
+#include <QPrinter>
+#include <QStringList>
+#include <QTest>
+
+#include <deque>
+#include <optional>
+#include <variant>
+
+namespace kelvane::test {
+
+class ScriptedPrompts : public UserPrompts {
+public:
+    struct Shown {
+        QString kind;  // "warning", "information", "error", "question", "open", "save", "printer", "help"
+        QString text;
+    };
+
+    // What the next prompts answer, in order.
+    void answer(Answer a) { m_answers.push_back(a); }
+    void answerFile(std::optional<QString> path) { m_files.push_back(std::move(path)); }
+    void answerPrinter(bool ok) { m_printers.push_back(ok); }
+    // Message boxes (warning, information, error) need no answer unless
+    // strict; by default they are only recorded.
+    void setStrictMessages(bool strict) { m_strictMessages = strict; }
+
+    const std::vector<Shown> &shown() const { return m_shown; }
+    QStringList kinds() const
+    {
+        QStringList k;
+        for (const auto &s : m_shown)
+            k << s.kind;
+        return k;
+    }
+    QString lastText() const { return m_shown.empty() ? QString() : m_shown.back().text; }
+    void clear() { m_shown.clear(); }
+    bool allAnswersUsed() const { return m_answers.empty() && m_files.empty() && m_printers.empty(); }
+
+    void warning(const QString &text) override { message(QStringLiteral("warning"), text); }
+    void information(const QString &text) override { message(QStringLiteral("information"), text); }
+    void error(const QString &text) override { message(QStringLiteral("error"), text); }
+
+    Answer question(const QString &text, bool withCancel = true) override
+    {
+        m_shown.push_back({QStringLiteral("question"), text});
+        if (m_answers.empty()) {
+            QTest::qFail(qPrintable(QStringLiteral("unexpected question: ") + text), __FILE__, __LINE__);
+            return withCancel ? Answer::Cancel : Answer::No;
+        }
+        const Answer a = m_answers.front();
+        m_answers.pop_front();
+        return a;
+    }
+
+    std::optional<QString> openFileName(const QString &title, const QString &) override
+    {
+        return file(QStringLiteral("open"), title);
+    }
+
+    std::optional<QString> saveFileName(const QString &title, const QString &initial, const QString &,
+                                        const QString &) override
+    {
+        m_lastInitialName = initial;
+        return file(QStringLiteral("save"), title);
+    }
+
+    bool printerSetup(QPrinter &) override
+    {
+        m_shown.push_back({QStringLiteral("printer"), QString()});
+        if (m_printers.empty()) {
+            QTest::qFail("unexpected printer setup dialog", __FILE__, __LINE__);
+            return false;
+        }
+        const bool ok = m_printers.front();
+        m_printers.pop_front();
+        return ok;
+    }
+
+    void showHelp(int context) override { m_shown.push_back({QStringLiteral("help"), QString::number(context)}); }
+
+    QString lastInitialName() const { return m_lastInitialName; }
+
+private:
+    void message(const QString &kind, const QString &text)
+    {
+        m_shown.push_back({kind, text});
+        if (m_strictMessages)
+            QTest::qFail(qPrintable(QStringLiteral("unexpected %1: %2").arg(kind, text)), __FILE__, __LINE__);
+    }
+
+    std::optional<QString> file(const QString &kind, const QString &title)
+    {
+        m_shown.push_back({kind, title});
+        if (m_files.empty()) {
+            QTest::qFail(qPrintable(QStringLiteral("unexpected file dialog: ") + title), __FILE__, __LINE__);
+            return std::nullopt;
+        }
+        auto f = m_files.front();
+        m_files.pop_front();
+        return f;
+    }
+
+    std::deque<Answer> m_answers;
+    std::deque<std::optional<QString>> m_files;
+    std::deque<bool> m_printers;
+    std::vector<Shown> m_shown;
+    QString m_lastInitialName;
+    bool m_strictMessages = false;
+};
+
+} // namespace kelvane::test

@@ -1,0 +1,79 @@
+#pragma once
+
+// The numeric-entry rules shared by every numeric box of the input
+// screens, and the table that says, per box, which field it edits, in
+// which quantity and within which bounds. The screens bind their boxes
+// from this table; the command-line refill walks the same table, so a
+// rule lives here once.
+
+#include "model/session.h"
+#include "units/units.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kelvane {
+
+// The numeric fields of the record that boxes edit.
+enum class Field {
+    WallHeight, WallLength, IsolCount, IntTemp, SolarPercent,
+    ApertHeight, ApertWidth, FenNumber, ShadePercent,
+    RoomTemp, RoomHum, VentRate, VentTemp, VentHum, GroundTemp,
+    People, SanNormRate, Electric, Nonelectric, MiscGains, Safety,
+};
+
+// The field itself; `index` is the array index (ignored for single fields).
+int32_t &fieldRef(ProjectRecord &record, Field field, int index = 0);
+int32_t fieldValue(const ProjectRecord &record, Field field, int index = 0);
+
+// One numeric box, or one control array of them (indexes first..last; a
+// single box has first = last = -1). `control` is the control's name,
+// e.g. "txtWallLength" for txtWallLength(1) and txtWallLength(2).
+struct BoxSpec {
+    std::string_view control;
+    Field field;
+    Quantity quantity;
+    int32_t min;
+    int32_t max;
+    int first;
+    int last;
+    std::string_view tag;  // what the box holds, in words
+};
+
+// Every numeric box of the Enclosures, Fenestration and Regime screens.
+std::span<const BoxSpec> numericBoxes();
+const BoxSpec *findBox(std::string_view control);
+
+// "txtWallLength(1)" for an array member, "txtWallHeight" for a single box.
+std::string controlName(const BoxSpec &box, int index);
+
+// What an edit of the box's text does to the record (every keystroke, and
+// every setting of the text by the program): the leading number,
+// converted to the stored unit, rounded half to even. Empty when it does
+// not fit a 32-bit integer: the box must then be emptied, and the empty
+// text is itself an edit that stores 0.
+std::optional<int32_t> storedFromText(std::string_view text, Quantity q, UnitSystem units);
+
+// What leaving the box writes back: the leading number converted to the
+// stored unit (not rounded), brought within [min, max], converted to the
+// shown unit and written as a whole number with the unit text.
+std::string textOnLeave(std::string_view text, Quantity q, UnitSystem units, int32_t min, int32_t max);
+
+// The text a box shows for a stored value: converted to the shown unit,
+// a whole number, then the unit text ("2000 mm", "79 in", "1").
+std::string shownText(int32_t stored, Quantity q, UnitSystem units);
+
+// Bounds of a box for the record as it stands. Walls 1 and 2 may not be
+// shorter than walls 3 and 4, walls 3 and 4 not longer than walls 1 and 2;
+// the fixed bounds apply first and the cross-bound after them.
+int32_t boundedOnLeave(const BoxSpec &box, int index, const ProjectRecord &record, double storedValue);
+
+// Length text of wall 5 (index 5: wall 1 - wall 3) or wall 6 (index 6:
+// wall 2 - wall 4), as the derived labels show it. Empty when the
+// difference does not fit a 32-bit integer.
+std::optional<std::string> derivedWallLengthText(const ProjectRecord &record, int wall, UnitSystem units);
+
+} // namespace kelvane
