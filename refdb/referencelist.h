@@ -1,0 +1,92 @@
+#pragma once
+
+// The reference lists of the input screens and the lookups behind them.
+//
+// One ReferenceList per table (insulation, fenestration, city) is the
+// screen's data connection (dtaIsol, dtaFen, dtaCity). Its model holds the
+// special entry at row 0 ("(none)" or "(default parameters)") and the
+// table's names below it, sorted without regard to case in the user's
+// language. All seven insulation combo boxes share the one insulation
+// model, all eight fenestration boxes the one fenestration model.
+
+#include "model/caches.h"
+#include "units/refill.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QAbstractItemModel;
+
+namespace kelvane {
+
+class UserPrompts;
+
+enum class ReferenceTable { Isol, Fen, City };
+
+QString tableName(ReferenceTable table);      // "isol", "fen", "city"
+QString specialEntry(ReferenceTable table);   // "(none)" or "(default parameters)"
+
+class ReferenceList : public QObject {
+    Q_OBJECT
+public:
+    explicit ReferenceList(ReferenceTable table, QObject *parent = nullptr);
+    ~ReferenceList() override;
+
+    ReferenceTable table() const;
+
+    // LoadIsolList / LoadFenList / LoadCityList: opens `databaseFile`
+    // (kept open for the lookups) and fills the model. On failure the
+    // warning "<FILE> - <TABLE>" (in capitals), a line feed and the
+    // engine's error text goes to `prompts`, the connection is closed and
+    // the model holds only the special entry. Shows the busy pointer while
+    // it works.
+    void load(const QString &databaseFile, UserPrompts &prompts);
+
+    // False after a failed load: the connection has no database name.
+    bool isConnected() const;
+    QString databaseName() const;
+
+    // Row 0 is the special entry, then the names.
+    QAbstractItemModel *model() const;
+    int count() const;
+    QString entry(int row) const;
+
+    // SelectListItem: the row whose text, without trailing spaces, equals
+    // the stored name without trailing spaces (case-sensitive), else 0.
+    int rowForStoredName(const QString &storedName) const;
+
+    // Lookups of an entry's values. The special entry gives zeros (the
+    // city: nullopt, the caller applies the hemisphere); a name that the
+    // table no longer holds is treated as the special entry (nullopt).
+    std::optional<IsolItem> insulation(const QString &entry) const;
+    std::optional<FenItem> fenestration(const QString &entry) const;
+    std::optional<CityItem> city(const QString &entry) const;
+
+Q_SIGNALS:
+    // After every load, successful or not.
+    void reloaded();
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+// The three lists as the refill without screens sees them: a name
+// selects a record only when the list shows exactly that name.
+class ListCatalog : public ReferenceCatalog {
+public:
+    ListCatalog(const ReferenceList &isol, const ReferenceList &fen, const ReferenceList &city);
+    std::optional<IsolItem> insulation(std::string_view name) const override;
+    std::optional<FenItem> fenestration(std::string_view name) const override;
+    std::optional<CityItem> city(std::string_view name) const override;
+
+private:
+    const ReferenceList &m_isol;
+    const ReferenceList &m_fen;
+    const ReferenceList &m_city;
+};
+
+} // namespace kelvane
