@@ -59,6 +59,8 @@ double insulationResistance(const EngineInput &in, int e)
 
 double PlaceApertureArea(const EngineInput &in, int place)
 {
+    if (place < 0 || place > 6)
+        return 0.0;
     const ProjectRecord &r = in.record;
     double sum = 0.0;
     for (int a = kFirstAperture; a <= kLastAperture; ++a) {
