@@ -16,11 +16,11 @@ constexpr double kInnerResistance = 0.11;  // m²·°C/W, every surface
 double constructionResistance(const ProjectRecord &r)
 {
     const std::string_view c = listText(kRoomConstructions, r.RoomConstr);
-    if (c == "Light")
+    if (c == kRoomConstructions[0])  // Light
         return 0.00003;
-    if (c == "Average")
+    if (c == kRoomConstructions[1])  // Average
         return 0.05;
-    if (c == "Heavy")
+    if (c == kRoomConstructions[2])  // Heavy
         return 0.35;
     return 0.0;
 }
@@ -28,11 +28,11 @@ double constructionResistance(const ProjectRecord &r)
 // Only a coloured exterior surface absorbs the sun.
 double absorption(std::string_view type)
 {
-    if (type == "External (light)")
+    if (type == kWallTypes[1])  // light
         return 0.25;
-    if (type == "External (medium)")
+    if (type == kWallTypes[2])  // medium
         return 0.5;
-    if (type == "External (dark)")
+    if (type == kWallTypes[3])  // dark
         return 0.75;
     return 0.0;
 }
