@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolBar>
 
 namespace kelvane {
@@ -75,6 +76,7 @@ HelpWindow::HelpWindow(QWidget *placeNear)
     m_browser->setOpenExternalLinks(false);
     m_browser->setFrameShape(QFrame::NoFrame);
     setCentralWidget(m_browser);
+    const QFontMetrics fm(m_browser->font());
 
     QToolBar *bar = addToolBar(QStringLiteral("Navigation"));
     bar->setObjectName(QStringLiteral("helpToolBar"));
@@ -113,9 +115,13 @@ HelpWindow::HelpWindow(QWidget *placeNear)
     auto *zoomOut = new QShortcut(QKeySequence::ZoomOut, this);
     connect(zoomOut, &QShortcut::activated, m_browser, [this] { m_browser->zoomOut(1); });
 
-    // A reading width of about 90 characters and room for the long tables.
-    const QFontMetrics fm(m_browser->font());
-    resize(fm.averageCharWidth() * 110, fm.height() * 40);
+    m_browser->document()->setDocumentMargin(fm.averageCharWidth() * 2);
+
+    // Room for the wide tables of the screens and the method, within the screen.
+    QSize initial(fm.averageCharWidth() * 135, fm.height() * 46);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        initial = initial.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(initial);
     QRect area;
     if (placeNear && placeNear->window()->isVisible())
         area = placeNear->window()->frameGeometry();
