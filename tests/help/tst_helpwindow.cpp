@@ -1,7 +1,7 @@
 // The help window: a context number opens its topic in the one help
 // window, an unknown number opens the contents, links move between topics
-// and nothing else, and a modal dialog neither blocks nor takes the
-// window down with it.
+// and nothing else, and a modal dialog neither blocks the window nor takes
+// it down with it.
 
 #include "app/helpwindow.h"
 
@@ -11,9 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QWindow>
 
 using kelvane::HelpWindow;
 
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void listedTopicMissingOpensContents();
     void missingHelpFolderSaysSo();
     void closeAllDeletesTheWindow();
+    void staysUsableWhileAModalDialogIsOpen_data();
     void staysUsableWhileAModalDialogIsOpen();
 
 private:
@@ -220,30 +223,54 @@ void TestHelpWindow::closeAllDeletesTheWindow()
     QVERIFY(HelpWindow::showTopic(programHelpFolder(), 100));
 }
 
+namespace {
+
+// Page Down sent as the window system sends it: a blocked window drops it.
+bool keysReach(HelpWindow *help)
+{
+    QScrollBar *bar = help->browser()->verticalScrollBar();
+    bar->setValue(0);
+    QTest::keyClick(help->windowHandle(), Qt::Key_PageDown);
+    return bar->value() > 0;
+}
+
+} // namespace
+
+void TestHelpWindow::staysUsableWhileAModalDialogIsOpen_data()
+{
+    QTest::addColumn<bool>("openBeforeDialog");
+    QTest::newRow("askedForFromTheDialog") << false;
+    QTest::newRow("alreadyOpenWhenTheDialogOpens") << true;
+}
+
 void TestHelpWindow::staysUsableWhileAModalDialogIsOpen()
 {
+    QFETCH(bool, openBeforeDialog);
     QWidget main;
     main.show();
-    QPointer<HelpWindow> help = HelpWindow::showTopic(programHelpFolder(), 100, &main);
+    QPointer<HelpWindow> help;
+    if (openBeforeDialog) {
+        help = HelpWindow::showTopic(programHelpFolder(), 141, &main);
+        QVERIFY(keysReach(help));
+    }
 
     auto *editor = new QDialog(&main);
     editor->setWindowModality(Qt::ApplicationModal);
     editor->show();
     QCOMPARE(QApplication::activeModalWidget(), editor);
+    if (!openBeforeDialog)
+        help = HelpWindow::showTopic(programHelpFolder(), 141, editor);  // F1 in the editor
+    QTRY_VERIFY(keysReach(help));
+    QCOMPARE(help->windowHandle()->transientParent(), editor->windowHandle());
 
-    // F1 in the editor: the help window belongs to the editor while it is open.
-    QCOMPARE(HelpWindow::showTopic(programHelpFolder(), 121, editor), help.data());
-    QCOMPARE(help->parentWidget(), editor);
-    QVERIFY(help->isWindow() && help->isVisible());
-    QCOMPARE(help->topicFile(), QStringLiteral("insulation-editor.html"));
-
-    // The editor closes and is deleted; the help window stays open.
+    // The editor closes and is deleted; the help window stays, on its own.
     editor->hide();
-    QCOMPARE(help->parentWidget(), nullptr);
-    QVERIFY(help->isVisible());
     delete editor;
     QVERIFY(!help.isNull());
-    QCOMPARE(help->topicFile(), QStringLiteral("insulation-editor.html"));
+    QVERIFY(help->isVisible());
+    QTRY_COMPARE(help->windowHandle()->transientParent(), nullptr);
+    QVERIFY(keysReach(help));
+    QCOMPARE(help->topicFile(), QStringLiteral("enclosures.html"));
 }
 
 QTEST_MAIN(TestHelpWindow)
