@@ -7,11 +7,13 @@
 // exclusive use, and other tests may read the same files meanwhile.
 
 #include "common/scriptedprompts.h"
+#include "engine/loadsummary.h"
 #include "refdb/database.h"
 #include "refdb/recordset.h"
 #include "refdb/referencelist.h"
 #include "refdb/schema.h"
 #include "tools/kelvane-mkdb/mkdb.h"
+#include "units/units.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,12 +182,19 @@ void TestGeneratedDb::printFile()
     QCOMPARE(names.size(), 64);
     QCOMPARE(names, expected);
 
+    // The load summary writes its texts under the same names, in the same order.
+    QStringList written;
+    for (const TotalsField &f : totalsFields(LoadSummary{}, UnitSystem::International, {}, {}))
+        written << schema::toQString(f.name);
+    QCOMPARE(written, expected);
+
     auto set = RecordSet::open(db.value(), QStringLiteral("totals"));
     QVERIFY(set);
     RecordSet &rs = *set.value();
     QCOMPARE(rs.count(), 1);
     QCOMPARE(rs.value(QStringLiteral("gains")).toString(), QStringLiteral("Heat Gain (Watts)"));
     QCOMPARE(rs.value(QStringLiteral("rloads")).toString(), QStringLiteral("Heat Load (Watts)"));
+    QCOMPARE(rs.value(QStringLiteral("gains")).toString(), schema::toQString(gainHeader(UnitSystem::International)));
     for (const QString &field : expected.mid(2)) {
         const QVariant v = rs.value(field);
         QVERIFY2(!v.isNull() && v.toString().isEmpty(), qPrintable(field));
