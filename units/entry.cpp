@@ -189,17 +189,24 @@ std::string textOnLeave(const BoxSpec &box, int index, const ProjectRecord &reco
     return shownTextOf(boundedOnLeave(box, index, record, x), box.quantity, units);
 }
 
-std::optional<std::string> derivedWallLengthText(const ProjectRecord &record, int wall, UnitSystem units)
+std::optional<int32_t> derivedWallLength(const ProjectRecord &record, int wall)
 {
     assert(wall == 5 || wall == 6);
     if (wall != 5 && wall != 6)
         return std::nullopt;
-    const int longer = wall - 4;  // wall 5: 1 - 3, wall 6: 2 - 4
-    const int64_t difference = int64_t{record.WallLength[static_cast<std::size_t>(longer)]}
-        - int64_t{record.WallLength[static_cast<std::size_t>(longer + 2)]};
+    const auto longer = static_cast<std::size_t>(wall - 4);  // wall 5: 1 - 3, wall 6: 2 - 4
+    const int64_t difference = int64_t{record.WallLength[longer]} - int64_t{record.WallLength[longer + 2]};
     if (difference < INT32_MIN || difference > INT32_MAX)
         return std::nullopt;
-    return shownText(static_cast<int32_t>(difference), Quantity::Length, units);
+    return static_cast<int32_t>(difference);
+}
+
+std::optional<std::string> derivedWallLengthText(const ProjectRecord &record, int wall, UnitSystem units)
+{
+    const std::optional<int32_t> length = derivedWallLength(record, wall);
+    if (!length)
+        return std::nullopt;
+    return shownText(*length, Quantity::Length, units);
 }
 
 } // namespace kelvane

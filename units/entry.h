@@ -102,9 +102,13 @@ double boundedOnLeave(const BoxSpec &box, int index, const ProjectRecord &record
 std::string textOnLeave(const BoxSpec &box, int index, const ProjectRecord &record, std::string_view text,
                         UnitSystem units);
 
-// Length text of wall 5 (index 5: wall 1 - wall 3) or wall 6 (index 6:
-// wall 2 - wall 4), as the derived labels show it. Empty when the
-// difference does not fit a 32-bit integer.
+// Length of wall 5 (wall 1 - wall 3) or wall 6 (wall 2 - wall 4) in mm.
+// Empty when the difference does not fit a 32-bit integer: the box whose
+// edit caused it is then emptied.
+std::optional<int32_t> derivedWallLength(const ProjectRecord &record, int wall);
+
+// That length as the derived labels show it ("2000 mm", "79 in"), or empty
+// as above.
 std::optional<std::string> derivedWallLengthText(const ProjectRecord &record, int wall, UnitSystem units);
 
 } // namespace kelvane
