@@ -16,6 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -126,11 +129,50 @@ private:
     QWidget m_screens[3];
 };
 
+// Runs one statement on a database file through a connection of its own.
+inline bool execSql(const QString &file, const QString &sql, const QVariantList &params = {})
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test-sql"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.prepare(sql);
+            for (const QVariant &p : params)
+                q.addBindValue(p);
+            ok = ok && q.exec();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test-sql"));
+    return ok;
+}
+
+// The one record of the print table as the file holds it.
+inline QHash<QString, QString> storedRecord(const QString &file)
+{
+    QHash<QString, QString> texts;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test-read"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT * FROM totals")) && q.next()) {
+                const QSqlRecord r = q.record();
+                for (int i = 0; i < r.count(); ++i)
+                    texts.insert(r.fieldName(i), r.value(i).toString());
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test-read"));
+    return texts;
+}
+
 // A program folder with the print database and the template, a session,
 // scripted prompts and the Report screen, loaded.
 class ReportFixture {
 public:
-    enum Option { Complete, NoDatabase, NoTemplate };
+    enum Option { Complete, NoDatabase, NoTemplate, EmptyTable };
 
     explicit ReportFixture(Option option = Complete, UnitSystem units = UnitSystem::International)
         : session(busySession(units)),
@@ -141,6 +183,8 @@ public:
             copy(program.filePath(QStringLiteral("kelvprint.mdb")));
         if (option != NoTemplate)
             copy(program.filePath(QStringLiteral("kelvprint.rpt")));
+        if (option == EmptyTable)
+            QVERIFY(execSql(path(QStringLiteral("kelvprint.mdb")), QStringLiteral("DELETE FROM totals")));
         screen = std::make_unique<ReportScreen>(context, navigator);
         screen->load();
         QVERIFY(screen->refill().ok());

@@ -71,6 +71,31 @@ private Q_SLOTS:
         QCOMPARE(label(s, QStringLiteral("lblInfo(0)"))->text(), QStringLiteral("Customer Info:"));
     }
 
+    // The print table's 64 fields, the screen's bound cells and the
+    // template's placeholders are one and the same set of names.
+    void everyPrintFieldIsBoundAndPrinted()
+    {
+        ReportFixture f;
+        QSet<QString> fields;
+        for (const TotalsField &field : totalsFields(LoadSummary{}, UnitSystem::International, {}, {}))
+            fields.insert(QString::fromUtf8(field.name.data(), field.name.size()));
+        QCOMPARE(fields.size(), 64);
+
+        const auto bound = f.screen->boundTexts().keys();
+        QCOMPARE(QSet<QString>(bound.begin(), bound.end()), fields);
+
+        const auto stored = storedRecord(f.path(QStringLiteral("kelvprint.mdb"))).keys();
+        QCOMPARE(QSet<QString>(stored.begin(), stored.end()), fields);
+
+        auto html = loadReportTemplate(f.path(QStringLiteral("kelvprint.rpt")));
+        QVERIFY(html.ok());
+        const QStringList names = reportPlaceholders(html.value());
+        QSet<QString> printed(names.begin(), names.end());
+        printed.remove(QString::fromLatin1(kReportDatePlaceholder));
+        printed.remove(QString::fromLatin1(kProjectFilePlaceholder));
+        QCOMPARE(printed, fields);
+    }
+
     // Figures and row captions regular; totals, headers and info labels bold.
     void weightsAndPointers_data()
     {
