@@ -131,10 +131,14 @@ void ReportScreen::build()
     info->setContentsMargins(0, 0, 0, pitch / 2);
     info->setHorizontalSpacing(3 * gap);
     info->setVerticalSpacing(gap);
-    auto *customerLabel = new QLabel(QStringLiteral("Customer Info:"));
-    customerLabel->setObjectName(QStringLiteral("lblInfo(0)"));
-    auto *projectLabel = new QLabel(QStringLiteral("Project Info:"));
-    projectLabel->setObjectName(QStringLiteral("lblInfo(1)"));
+    auto infoLabel = [this](const char *name, const char *text) {
+        auto *label = new QLabel(QLatin1String(text));
+        label->setObjectName(QLatin1String(name));
+        label->setFont(withWeight(font(), true));
+        return label;
+    };
+    QLabel *customerLabel = infoLabel("lblInfo(0)", "Customer Info:");
+    QLabel *projectLabel = infoLabel("lblInfo(1)", "Project Info:");
     m_customerInfo = addInfoBox(QString::fromLatin1(kCustomerInfoBox));
     m_projectInfo = addInfoBox(QString::fromLatin1(kProjectInfoBox));
     customerLabel->setBuddy(m_customerInfo);
@@ -161,11 +165,13 @@ void ReportScreen::build()
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("reportContent"));
     content->setLayout(grid);
-    content->setMaximumWidth(content->sizeHint().width() * 7 / 4);
+    content->setMaximumWidth(content->sizeHint().width() * 4 / 3);
     auto *centred = new QWidget;
     auto *h = new QHBoxLayout(centred);
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(content);
+    h->addStretch(1);
+    h->addWidget(content, 100);
+    h->addStretch(1);
     auto *v = new QVBoxLayout;
     v->setContentsMargins(0, 0, 0, 0);
     auto *holder = new QWidget;

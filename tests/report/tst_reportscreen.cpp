@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -121,9 +124,17 @@ private Q_SLOTS:
         QFETCH(bool, bold);
         QFETCH(bool, pointer);
         ReportFixture f;
+        // As the main window shows it: inside a maximised MDI child, where
+        // fonts a widget only inherits may change.
+        QMdiArea area;
+        area.addSubWindow(f.screen.get())->showMaximized();
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        const auto keepScreen = qScopeGuard([&] { f.screen->setParent(nullptr); });
         QLabel *l = label(*f.screen, name);
         QVERIFY(l);
         QCOMPARE(l->font().bold(), bold);
+        QCOMPARE(QFontInfo(l->font()).bold(), bold);
         QCOMPARE(l->testAttribute(Qt::WA_SetCursor) && l->cursor().shape() == Qt::PointingHandCursor, pointer);
     }
 
