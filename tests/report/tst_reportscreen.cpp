@@ -163,6 +163,28 @@ private Q_SLOTS:
         QVERIFY(!f.session.docChanged);
     }
 
+    // Figures counted as 0 because an input could not be used are marked.
+    void incompleteFigures()
+    {
+        ReportFixture f;
+        QLabel *note = label(*f.screen, QStringLiteral("lblIncomplete"));
+        f.screen->recalculate();
+        QVERIFY(note->isHidden());
+        f.session.caches.IsolData[1].htk = 0.0;  // a product without conductivity
+        f.screen->recalculate();
+        QVERIFY(!note->isHidden());
+    }
+
+    // Unloading leaves the shown texts in the print table.
+    void unloadWritesThePrintTable()
+    {
+        ReportFixture f;
+        f.screen->recalculate();
+        const ReportFields shown = f.screen->boundTexts();
+        f.screen.reset();
+        QCOMPARE(storedRecord(f.path(QStringLiteral("kelvprint.mdb"))), shown);
+    }
+
     void refillSetsInfoAndHeaders()
     {
         ReportFixture f;
