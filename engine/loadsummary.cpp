@@ -5,6 +5,7 @@
 #include "engine/room.h"
 #include "units/units.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 
@@ -39,10 +40,16 @@ public:
         const auto at = text.find(m_separator);
         if (at == std::string_view::npos)
             return parse(text);
-        std::string plain(text.substr(0, at));
-        plain += '.';
-        plain += text.substr(at + m_separator.size());
-        return parse(plain);
+        // A figure fits the buffer unless it is astronomically large.
+        char buffer[64];
+        const std::string_view before = text.substr(0, at);
+        const std::string_view after = text.substr(at + m_separator.size());
+        if (before.size() + 1 + after.size() > sizeof buffer)
+            return parse(std::string(before) + '.' + std::string(after));
+        char *end = std::copy(before.begin(), before.end(), buffer);
+        *end++ = '.';
+        end = std::copy(after.begin(), after.end(), end);
+        return parse({buffer, static_cast<std::size_t>(end - buffer)});
     }
 
     // The total a share divides by: the total as shown, 1 when it shows 0.
