@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
@@ -161,6 +162,19 @@ private Q_SLOTS:
         QCOMPARE(label(*f.screen, QStringLiteral("lblGain"))->text(), gainHeader);
         QVERIFY(!label(*f.screen, QStringLiteral("lblQ1(0)"))->text().isEmpty());
         QVERIFY(!f.session.docChanged);
+    }
+
+    // Figures use the decimal separator of the user's locale.
+    void decimalSeparatorOfTheUserLocale()
+    {
+        ReportFixture f;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+        f.screen->recalculate();
+        const QString total = label(*f.screen, QStringLiteral("lblQtotal"))->text();
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+,\\d$")).match(total).hasMatch(), qPrintable(total));
+        QVERIFY(label(*f.screen, QStringLiteral("lblQ1p(1)"))->text().contains(QLatin1Char(',')));
+        QCOMPARE(label(*f.screen, QStringLiteral("lblQtotalp"))->text(), QStringLiteral("100"));
     }
 
     // Figures counted as 0 because an input could not be used are marked.
