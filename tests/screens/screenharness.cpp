@@ -129,7 +129,9 @@ void choose(QComboBox *list, const QString &entry)
 
 void click(QCheckBox *check)
 {
-    QTest::mouseClick(check, Qt::LeftButton);
+    // On the box itself: a check box in a wide cell does not answer to a
+    // click on the empty space beside its caption.
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
 }
 
 } // namespace kelvane::test
