@@ -69,6 +69,7 @@ void TestScreenLayout::initTestCase()
 
 void TestScreenLayout::init()
 {
+    failOnUnexpectedWarnings();
     m_h->reset();
 }
 

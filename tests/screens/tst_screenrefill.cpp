@@ -110,6 +110,7 @@ private:
 
 void TestScreenRefill::init()
 {
+    failOnUnexpectedWarnings();
     if (!m_h)
         m_h = std::make_unique<ScreenHarness>();
     m_h->reset();
