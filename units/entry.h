@@ -29,6 +29,15 @@ enum class Field {
 int32_t &fieldRef(ProjectRecord &record, Field field, int index = 0);
 int32_t fieldValue(const ProjectRecord &record, Field field, int index = 0);
 
+// How a wall length box is bounded by its partner wall besides its fixed
+// bounds: walls 1 and 2 never shorter than walls 3 and 4, walls 3 and 4
+// never longer than walls 1 and 2.
+enum class CrossBound {
+    None,
+    AtLeastWallPlus2,   // txtWallLength(i): not below WallLength(i + 2)
+    AtMostWallMinus2,   // txtLWallLength(i): not above WallLength(i - 2)
+};
+
 // One numeric box, or one control array of them (indexes first..last; a
 // single box has first = last = -1). `control` is the control's name,
 // e.g. "txtWallLength" for txtWallLength(1) and txtWallLength(2).
@@ -41,11 +50,25 @@ struct BoxSpec {
     int first;
     int last;
     std::string_view tag;  // what the box holds, in words
+    CrossBound cross = CrossBound::None;
+
+    bool isArray() const { return first >= 0; }
+    bool hasIndex(int index) const { return isArray() ? index >= first && index <= last : index == -1; }
 };
 
 // Every numeric box of the Enclosures, Fenestration and Regime screens.
 std::span<const BoxSpec> numericBoxes();
 const BoxSpec *findBox(std::string_view control);
+
+// One box: its table row and its index (-1 for a single box).
+struct BoxRef {
+    const BoxSpec *box = nullptr;
+    int index = -1;
+};
+
+// The box a full control name names ("txtWallLength(1)", "txtRoomTemp"),
+// or empty for a name that is no numeric box or an index outside its array.
+std::optional<BoxRef> findControl(std::string_view name);
 
 // "txtWallLength(1)" for an array member, "txtWallHeight" for a single box.
 std::string controlName(const BoxSpec &box, int index);
@@ -66,14 +89,26 @@ std::string textOnLeave(std::string_view text, Quantity q, UnitSystem units, int
 // a whole number, then the unit text ("2000 mm", "79 in", "1").
 std::string shownText(int32_t stored, Quantity q, UnitSystem units);
 
-// Bounds of a box for the record as it stands. Walls 1 and 2 may not be
-// shorter than walls 3 and 4, walls 3 and 4 not longer than walls 1 and 2;
-// the fixed bounds apply first and the cross-bound after them.
-int32_t boundedOnLeave(const BoxSpec &box, int index, const ProjectRecord &record, double storedValue);
+// What leaving the box brings a value (stored unit, unrounded) to, for the
+// record as it stands: first the box's fixed bounds, then its cross-bound
+// (walls 1 and 2 not shorter than walls 3 and 4, walls 3 and 4 not longer
+// than walls 1 and 2). The result stays unrounded: it is shown, and only
+// the shown text is stored.
+double boundedOnLeave(const BoxSpec &box, int index, const ProjectRecord &record, double storedValue);
 
-// Length text of wall 5 (index 5: wall 1 - wall 3) or wall 6 (index 6:
-// wall 2 - wall 4), as the derived labels show it. Empty when the
-// difference does not fit a 32-bit integer.
+// Leaving box `index` of `box`: the text it writes back, bounded as
+// boundedOnLeave says. Setting that text runs the box's edit handling,
+// which stores the value.
+std::string textOnLeave(const BoxSpec &box, int index, const ProjectRecord &record, std::string_view text,
+                        UnitSystem units);
+
+// Length of wall 5 (wall 1 - wall 3) or wall 6 (wall 2 - wall 4) in mm.
+// Empty when the difference does not fit a 32-bit integer: the box whose
+// edit caused it is then emptied.
+std::optional<int32_t> derivedWallLength(const ProjectRecord &record, int wall);
+
+// That length as the derived labels show it ("2000 mm", "79 in"), or empty
+// as above.
 std::optional<std::string> derivedWallLengthText(const ProjectRecord &record, int wall, UnitSystem units);
 
 } // namespace kelvane

@@ -21,7 +21,9 @@
 namespace kelvane {
 
 // The reference records a refill can select, by exact (case-sensitive)
-// name as the lists show them.
+// name as the lists show them, trailing spaces aside. Asked only for real
+// names, never for "(none)" or "(default parameters)"; an item's entry is
+// the list entry the name selects.
 class ReferenceCatalog {
 public:
     virtual ~ReferenceCatalog() = default;
@@ -31,10 +33,10 @@ public:
 };
 
 // Applies the refill to `session.record` in `session.units`, fills
-// `session.caches` and clears `docChanged`. Fails (record partly
-// refilled) when a list position lies outside its list; the caller then
-// follows the refill's failure path: message, default project, refill
-// again.
+// `session.caches` and clears `docChanged`. Fails when a list position
+// lies outside its list or a check box state is neither 0 nor 1; the
+// session is then untouched and the caller follows the refill's failure
+// path: message, default project, refill again.
 Status refillRecord(Session &session, const ReferenceCatalog &catalog);
 
 } // namespace kelvane

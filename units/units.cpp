@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <string>
 
 namespace kelvane {
 namespace {
@@ -94,6 +96,322 @@ std::string formatFixed(double value, int decimals, std::string_view decimalSepa
         }
     }
     return out;
+}
+
+namespace {
+
+// Unit texts and factors of every quantity, in the order of the Quantity
+// enumeration. The factor turns an American value into the stored unit;
+// temperatures convert through ConvertTemp instead.
+constexpr std::array<QuantityInfo, 12> kQuantities = {{
+    {Quantity::Length, " mm", " in", 25.4, 0},
+    {Quantity::Temperature, " °C", " °F", 1.0, 0},
+    {Quantity::OutsideAirRate, " cu.m/h", " cu.ft/min", 1.699, 0},
+    {Quantity::MiscHeatGain, " kJ/h", " BTU/h", 1.0548, 0},
+    {Quantity::Power, " W", " W", 1.0, 0},
+    {Quantity::ExchangeRate, " changes/hour", " changes/hour", 1.0, 0},
+    {Quantity::Percentage, " %", " %", 1.0, 0},
+    {Quantity::Count, "", "", 1.0, 0},
+    // The report names its unit in the column headings, not after figures.
+    {Quantity::ReportHeat, "", "", 0.293, 1},
+    {Quantity::InsulationThickness, " mm", " in", 25.4, 0},
+    {Quantity::Conductivity, " W/(m ·°C)", " BTU/(h ·ft ·°F)", 1.73, 3},
+    {Quantity::HeatTransferCoefficient, " W/(sq.m ·°C)", " BTU/(h ·sq.ft ·°F)", 5.68, 3},
+}};
+
+constexpr bool tableFollowsEnum()
+{
+    for (std::size_t i = 0; i < kQuantities.size(); ++i) {
+        if (static_cast<std::size_t>(kQuantities[i].quantity) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(tableFollowsEnum(), "kQuantities must list the quantities in enumeration order");
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A decimal number gathered digit by digit: its significant digits, how
+// many of them follow the decimal point, its sign and exponent. Both
+// readers below fill one, and it turns into a double in one place.
+class DecimalText {
+public:
+    void negative() { m_negative = true; }
+    void digit(char c, bool fraction)
+    {
+        m_anyDigit = true;
+        if (fraction)
+            ++m_fractionDigits;
+        if (m_digits.empty() && c == '0')
+            return;  // leading zeros carry no value
+        m_digits += c;
+    }
+    bool anyDigit() const { return m_anyDigit; }
+
+    void exponentSign(bool negative) { m_exponentNegative = negative; }
+    void exponentDigit(char c)
+    {
+        // Saturate: far below this the value is already 0 or infinite, and
+        // the digits must not overflow an int.
+        if (m_exponent < 100000)
+            m_exponent = m_exponent * 10 + (c - '0');
+    }
+
+    // Correctly rounded and independent of the C locale; too large gives
+    // +-infinity, too small gives 0.
+    double value() const
+    {
+        if (m_digits.empty())
+            return 0.0;
+        const long long exponent = (m_exponentNegative ? -m_exponent : m_exponent) - m_fractionDigits;
+        std::string text = m_digits;
+        text += 'e';
+        text += std::to_string(exponent);
+        double v = 0.0;
+        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        (void)ptr;
+        if (ec == std::errc::result_out_of_range) {
+            const long long firstDigitPlace = static_cast<long long>(m_digits.size()) - 1 + exponent;
+            v = firstDigitPlace >= 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        }
+        return m_negative ? -v : v;
+    }
+
+private:
+    std::string m_digits;
+    long long m_fractionDigits = 0;
+    int m_exponent = 0;
+    bool m_exponentNegative = false;
+    bool m_negative = false;
+    bool m_anyDigit = false;
+};
+
+// A character sequence with blanks taken out, read one character at a time.
+class BlankSkipper {
+public:
+    explicit BlankSkipper(std::string_view text) : m_text(text) { skip(); }
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    char peek() const { return atEnd() ? '\0' : m_text[m_pos]; }
+    void next()
+    {
+        ++m_pos;
+        skip();
+    }
+    // Position and restore, to undo an exponent mark without digits.
+    std::size_t mark() const { return m_pos; }
+    void reset(std::size_t pos) { m_pos = pos; }
+
+private:
+    void skip()
+    {
+        while (m_pos < m_text.size() && isBlank(m_text[m_pos]))
+            ++m_pos;
+    }
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+};
+
+bool startsWith(std::string_view text, std::size_t pos, std::string_view what)
+{
+    return !what.empty() && text.substr(pos, what.size()) == what;
+}
+
+// Spaces that locales use to group digits: no-break and narrow no-break.
+// Where the locale groups with them, a plain typed space is taken too.
+bool isSpaceGroupSeparator(std::string_view sep)
+{
+    return sep == " " || sep == "\u00A0" || sep == "\u202F";
+}
+
+} // namespace
+
+const QuantityInfo &quantityInfo(Quantity q)
+{
+    return kQuantities[static_cast<std::size_t>(q)];
+}
+
+std::string_view unitText(Quantity q, UnitSystem units)
+{
+    const QuantityInfo &info = quantityInfo(q);
+    return units == UnitSystem::American ? info.americanText : info.internationalText;
+}
+
+double toStored(double shown, Quantity q, UnitSystem units)
+{
+    if (units != UnitSystem::American)
+        return shown;
+    if (q == Quantity::Temperature)
+        return ConvertTemp(shown, "C");
+    return shown * quantityInfo(q).factor;
+}
+
+double toShown(double stored, Quantity q, UnitSystem units)
+{
+    if (units != UnitSystem::American)
+        return stored;
+    if (q == Quantity::Temperature)
+        return ConvertTemp(stored, "F");
+    return stored / quantityInfo(q).factor;
+}
+
+double LeadingNumber(std::string_view text)
+{
+    BlankSkipper in(text);
+    DecimalText number;
+    if (in.peek() == '+' || in.peek() == '-') {
+        if (in.peek() == '-')
+            number.negative();
+        in.next();
+    }
+    bool fraction = false;
+    for (;;) {
+        const char c = in.peek();
+        if (isDigit(c)) {
+            number.digit(c, fraction);
+        } else if (c == '.' && !fraction) {
+            fraction = true;
+        } else {
+            break;
+        }
+        in.next();
+    }
+    if (!number.anyDigit())
+        return 0.0;
+    if (in.peek() == 'e' || in.peek() == 'E') {
+        const std::size_t beforeMark = in.mark();
+        in.next();
+        bool negative = false;
+        if (in.peek() == '+' || in.peek() == '-') {
+            negative = in.peek() == '-';
+            in.next();
+        }
+        if (isDigit(in.peek())) {
+            number.exponentSign(negative);
+            while (isDigit(in.peek())) {
+                number.exponentDigit(in.peek());
+                in.next();
+            }
+        } else {
+            in.reset(beforeMark);  // "12 each": the 'e' is not an exponent
+        }
+    }
+    return number.value();
+}
+
+double ConvertTemp(double value, std::string_view letter)
+{
+    if (letter == "F")
+        return 1.8 * value + 32.0;
+    if (letter == "C")
+        return (value - 32.0) / 1.8;
+    return 0.0;
+}
+
+std::optional<double> parseLocaleNumber(std::string_view text, const NumberLocale &locale)
+{
+    // Blanks around the number are allowed, not inside it (except as the
+    // locale's group separator).
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    const std::string_view t = text.substr(begin, end - begin);
+    const std::string_view dec = locale.decimalSeparator;
+    const std::string_view group = locale.groupSeparator == locale.decimalSeparator
+        ? std::string_view{} : std::string_view{locale.groupSeparator};
+    const bool spaceGroups = isSpaceGroupSeparator(group);
+
+    DecimalText number;
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        if (t[i] == '-')
+            number.negative();
+        ++i;
+    }
+
+    // Integer part: the first group has 1 to 3 digits when grouping is
+    // used, every later group exactly 3; "1.000" is a thousand where "."
+    // groups, but "2.5" there is no number as a whole.
+    int groupDigits = 0;
+    bool grouped = false;
+    bool anyInteger = false;
+    while (i < t.size()) {
+        if (isDigit(t[i])) {
+            number.digit(t[i], false);
+            ++groupDigits;
+            anyInteger = true;
+            ++i;
+            continue;
+        }
+        std::size_t sepLength = 0;
+        if (startsWith(t, i, group))
+            sepLength = group.size();
+        else if (spaceGroups && t[i] == ' ')
+            sepLength = 1;
+        if (sepLength == 0 || startsWith(t, i, dec))
+            break;
+        if (groupDigits == 0 || (grouped && groupDigits != 3) || groupDigits > 3)
+            return std::nullopt;
+        grouped = true;
+        groupDigits = 0;
+        i += sepLength;
+        if (i >= t.size() || !isDigit(t[i]))
+            return std::nullopt;
+    }
+    if (grouped && groupDigits != 3)
+        return std::nullopt;
+
+    bool anyFraction = false;
+    if (startsWith(t, i, dec)) {
+        i += dec.size();
+        while (i < t.size() && isDigit(t[i])) {
+            number.digit(t[i], true);
+            anyFraction = true;
+            ++i;
+        }
+    }
+    if (!anyInteger && !anyFraction)
+        return std::nullopt;
+
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        bool negative = false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+            negative = t[i] == '-';
+            ++i;
+        }
+        if (i >= t.size() || !isDigit(t[i]))
+            return std::nullopt;
+        number.exponentSign(negative);
+        while (i < t.size() && isDigit(t[i]))
+            number.exponentDigit(t[i++]);
+    }
+    if (i != t.size())
+        return std::nullopt;
+    return number.value();
+}
+
+double ParseNumber(std::string_view text, const NumberLocale &locale)
+{
+    const std::optional<double> whole = parseLocaleNumber(text, locale);
+    if (!whole)
+        return LeadingNumber(text);
+    if (std::isinf(*whole))
+        return 0.0;
+    return *whole;
+}
+
+std::string_view gainHeader(UnitSystem units)
+{
+    return units == UnitSystem::American ? "Heat Gain (BTU/h)" : "Heat Gain (Watts)";
+}
+
+std::string_view loadHeader(UnitSystem units)
+{
+    return units == UnitSystem::American ? "Heat Load (BTU/h)" : "Heat Load (Watts)";
 }
 
 } // namespace kelvane
