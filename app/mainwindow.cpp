@@ -214,7 +214,11 @@ void MainWindow::addScreen(const QString &name, const QString &caption, Screen *
     auto *window = new QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     window->setObjectName(name + QStringLiteral("Window"));
     window->setWidget(scroll);
-    window->setWindowTitle(screen->windowTitle());
+    // Left without a title on purpose: Qt appends the title of a maximised
+    // child to the frame's caption ("... - [Report]"), and the caption is to
+    // name the project file only. The Window menu takes the screens' own
+    // captions.
+    window->setAccessibleName(screen->windowTitle());
     window->setWindowIcon(programIcon());
     window->setSystemMenu(nullptr);
     window->installEventFilter(this);
@@ -350,7 +354,9 @@ void MainWindow::rebuildWindowMenu()
     const QList<QMdiSubWindow *> windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
     for (qsizetype i = 0; i < windows.size(); ++i) {
         QMdiSubWindow *window = windows.at(i);
-        QAction *item = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(window->windowTitle()));
+        const Screen *screen = m_navigator->screenIn(window);
+        const QString title = screen ? screen->windowTitle() : window->windowTitle();
+        QAction *item = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
         item->setObjectName(QStringLiteral("mnuWindowList(%1)").arg(i));
         item->setCheckable(true);
         item->setChecked(window == m_mdi->activeSubWindow());

@@ -34,6 +34,13 @@ bool ProjectDocument::isUntitled() const
     return m_session.currentFileName == kUntitled;
 }
 
+QString ProjectDocument::failureText(const Error &error) const
+{
+    // The system's text alone ("Permission denied") does not say which
+    // file; the name goes first, as in the refill's message.
+    return currentFileName() + u'\n' + QString::fromStdString(error.text);
+}
+
 void ProjectDocument::LoadOrResetProject()
 {
     if (isUntitled()) {
@@ -43,7 +50,7 @@ void ProjectDocument::LoadOrResetProject()
         if (loaded) {
             m_session.record = loaded.value();
         } else {
-            m_prompts.warning(QString::fromStdString(loaded.error().text));
+            m_prompts.warning(failureText(loaded.error()));
             m_session.currentFileName = std::string(kUntitled);
             m_session.record = defaultProject();
         }
@@ -58,7 +65,7 @@ void ProjectDocument::SaveProject()
         if (saved) {
             m_session.docChanged = false;
         } else {
-            m_prompts.warning(QString::fromStdString(saved.error().text));
+            m_prompts.warning(failureText(saved.error()));
             m_session.currentFileName = std::string(kUntitled);
         }
     }

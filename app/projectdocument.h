@@ -5,6 +5,7 @@
 // names the file. The screens are not touched here; whoever loads or
 // resets runs RefillControls right after.
 
+#include "model/result.h"
 #include "model/session.h"
 
 #include <QObject>
@@ -51,6 +52,8 @@ Q_SIGNALS:
     void captionChanged(const QString &caption);
 
 private:
+    QString failureText(const Error &error) const;
+
     Session &m_session;
     UserPrompts &m_prompts;
 };
