@@ -1,1 +1,169 @@
+#include "engine/finite.h"
 #include "engine/gains.h"
+#include "engine/psychro.h"
+#include "engine/room.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kelvane {
+namespace {
+
+constexpr double kInnerResistance = 0.11;  // m²·°C/W, every surface
+
+// Resistance of the building fabric by construction class; a class
+// outside the list adds none.
+double constructionResistance(const ProjectRecord &r)
+{
+    const std::string_view c = listText(kRoomConstructions, r.RoomConstr);
+    if (c == "Light")
+        return 0.00003;
+    if (c == "Average")
+        return 0.05;
+    if (c == "Heavy")
+        return 0.35;
+    return 0.0;
+}
+
+// Only a coloured exterior surface absorbs the sun.
+double absorption(std::string_view type)
+{
+    if (type == "External (light)")
+        return 0.25;
+    if (type == "External (medium)")
+        return 0.5;
+    if (type == "External (dark)")
+        return 0.75;
+    return 0.0;
+}
+
+// Resistance of the insulation layers of slot e. A product whose
+// conductivity is not a positive number, or layers that would add a
+// negative resistance, have no physical meaning: NaN, so that the gain
+// is reported as not computable instead of as a made-up figure.
+double insulationResistance(const EngineInput &in, int e)
+{
+    const IsolItem &isol = in.caches.IsolData[static_cast<std::size_t>(e)];
+    if (isol.entry == kNoneEntry)
+        return 0.0;
+    if (!(isol.htk > 0.0))
+        return std::numeric_limits<double>::quiet_NaN();
+    const double ri = (static_cast<double>(isol.thickness) / 1000.0) / isol.htk
+                      * static_cast<double>(in.record.IsolCount[static_cast<std::size_t>(e)]);
+    if (!(ri >= 0.0))
+        return std::numeric_limits<double>::quiet_NaN();
+    return ri;
+}
+
+} // namespace
+
+double PlaceApertureArea(const EngineInput &in, int place)
+{
+    const ProjectRecord &r = in.record;
+    double sum = 0.0;
+    for (int a = kFirstAperture; a <= kLastAperture; ++a) {
+        const auto i = static_cast<std::size_t>(a);
+        if (in.caches.FenData[i].entry == kNoneEntry)
+            continue;
+        if (room::installation(r.InstPlace[i]).place != place)
+            continue;
+        sum += room::metres(r.ApertWidth[i]) * room::metres(r.ApertHeight[i])
+               * static_cast<double>(r.FenNumber[i]);
+    }
+    return sum;
+}
+
+double EnclosureGain(const EngineInput &in, int e, double &solar, bool *invalid)
+{
+    solar = 0.0;
+    if (e < 0 || e > kFloor)
+        return 0.0;
+    const ProjectRecord &r = in.record;
+    const auto slot = static_cast<std::size_t>(e);
+    const double h = room::metres(r.WallHeight);
+    const auto &len = r.WallLength;
+
+    // 1-2. Gross and aperture areas; a gross area never falls below the
+    // apertures in it, so the net area is never negative.
+    double a = 0.0, w = 0.0;    // slots 1..6
+    double a5 = 0.0, w5 = 0.0;  // slot 0: wall 5 ...
+    double a6 = 0.0, w6 = 0.0;  // ... and wall 6, kept apart
+    if (e == 0) {
+        a5 = room::metresBetween(len[1], len[3]) * h;
+        a6 = room::metresBetween(len[2], len[4]) * h;
+        w5 = PlaceApertureArea(in, 5);
+        w6 = PlaceApertureArea(in, 6);
+        if (a5 < w5)
+            a5 = w5;
+        if (a6 < w6)
+            a6 = w6;
+    } else {
+        if (e <= 4) {
+            a = room::metres(len[slot]) * h;
+            w = PlaceApertureArea(in, e);
+        } else {
+            a = room::metres(len[2]) * room::metres(len[1]);
+            if (room::isLShaped(r))
+                a -= room::metresBetween(len[2], len[4]) * room::metresBetween(len[1], len[3]);
+            w = e == kCeiling ? PlaceApertureArea(in, 0) : 0.0;
+        }
+        if (a < w)
+            a = w;
+    }
+    const double net = e == 0 ? (a5 - w5) + (a6 - w6) : a - w;
+
+    // 3-6. Heat transfer coefficient and the temperature beyond.
+    const double ri = insulationResistance(in, e);
+    double rc = constructionResistance(r);
+    const std::string_view type = room::adjacencyType(r, e);
+    const double cityTemp = static_cast<double>(in.caches.CityData.temperature);
+    double ta, ro;
+    if (type == room::kInternal) {
+        ta = static_cast<double>(r.IntTemp[slot]);
+        ro = 0.11;
+    } else if (type == room::kGround) {
+        ta = static_cast<double>(r.GroundTemp);
+        ro = 0.0;
+        rc = 0.32;
+    } else if (type == room::kAttic) {
+        ta = cityTemp;
+        ro = 0.09;
+    } else {
+        ta = cityTemp;
+        ro = 0.04;
+    }
+    const double u = 1.0 / (ri + rc + ro + kInnerResistance);
+
+    // 7. Temperature difference.
+    double qt = net * u * (ta - static_cast<double>(r.RoomTemp));
+    if (qt < 0.0)
+        qt = 0.0;
+
+    // 8-12. Solar radiation.
+    const double latitude = static_cast<double>(in.caches.CityData.latitude);
+    const double p = e <= kCeiling ? static_cast<double>(r.SolarPercent[slot]) * 0.01 : 0.0;
+    const double abs = absorption(type);
+    double qs;
+    if (type == room::kAttic) {
+        // The attic stands between the sun and the ceiling: an equivalent
+        // temperature difference takes the place of intensity and colour.
+        qs = net * u * (35.0 - 0.5 * std::fabs(latitude)) * p;
+    } else if (e == 0) {
+        const double i5 = SolarIntensity(room::wallOrientation(r, 5), latitude);
+        const double i6 = SolarIntensity(room::wallOrientation(r, 6), latitude);
+        qs = ((a6 - w6) * i6 + (a5 - w5) * i5) * u * 0.75 * 0.04 * abs * p;
+    } else {
+        double i = 0.0;
+        if (e <= 4)
+            i = SolarIntensity(room::wallOrientation(r, e), latitude);
+        else if (e == kCeiling)
+            i = SolarIntensity(kZenith, latitude);
+        qs = (net * i) * u * 0.75 * 0.04 * abs * p;
+    }
+    if (qs < 0.0)  // the negative intensities near the equator
+        qs = 0.0;
+
+    return finiteSum(qt, qs, solar, invalid);
+}
+
+} // namespace kelvane

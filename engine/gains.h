@@ -12,17 +12,26 @@ struct EngineInput {
     const ReferenceCaches &caches;
 };
 
-// Total aperture area, m², per place: 0 ceiling, 1..6 walls 1..6.
+// Any record a file can hold goes in; loadsummary.h lists how each odd
+// value is read. A part of a gain that the inputs leave without a finite
+// value (a conductivity of 0, a NaN U in a cache, air so humid that its
+// vapour pressure reaches the atmosphere's) is counted as 0, and
+// `*invalid` is set when the caller passes it. Every result is finite.
+
+// Total aperture area, m², per place: 0 ceiling, 1..6 walls 1..6; any
+// other place 0.
 double PlaceApertureArea(const EngineInput &in, int place);
 
 // Heat gain of enclosure slot e (0..6), W; its solar part goes to `solar`.
-double EnclosureGain(const EngineInput &in, int e, double &solar);
+// Any other e gains nothing.
+double EnclosureGain(const EngineInput &in, int e, double &solar, bool *invalid = nullptr);
 
 // Heat gain of aperture a (1..8), W; its solar part goes to `solar`.
-double ApertureGain(const EngineInput &in, int a, double &solar);
+// Any other a gains nothing.
+double ApertureGain(const EngineInput &in, int a, double &solar, bool *invalid = nullptr);
 
 // Ventilation gain, W, never negative.
-double VentilationGain(const EngineInput &in);
+double VentilationGain(const EngineInput &in, bool *invalid = nullptr);
 
 // The maintenance rows of the report; a row without a figure is empty.
 struct MaintenanceRows {
@@ -35,6 +44,6 @@ struct MaintenanceRows {
 // to people + appliances + miscellaneous. Not detailed: `internal` is the
 // lump. Returns the sum it adds to the total gain.
 double MaintenanceGains(const EngineInput &in, double base, double &ventInf, double &internal,
-                        MaintenanceRows *rows = nullptr);
+                        MaintenanceRows *rows = nullptr, bool *invalid = nullptr);
 
 } // namespace kelvane

@@ -1,1 +1,141 @@
+#include "engine/finite.h"
 #include "engine/gains.h"
+#include "engine/psychro.h"
+#include "engine/room.h"
+
+#include <array>
+#include <cmath>
+
+namespace kelvane {
+namespace {
+
+// kJ/h to W.
+constexpr double kJoulesPerHour = 3.6;
+
+// Air changes per hour through leaks: a + b × v + c × |ΔT|, by infiltration
+// level, parallel to kInfiltrationLevels ("(none)" first). A level outside
+// the list leaks nothing.
+struct Leakage {
+    double a, b, c;
+};
+constexpr std::array<Leakage, 4> kLeakage = {{
+    {0.0, 0.0, 0.0},
+    {0.25, 0.02, 0.022},
+    {0.2, 0.015, 0.014},
+    {0.15, 0.01, 0.007},
+}};
+static_assert(kLeakage.size() == kInfiltrationLevels.size());
+
+// The wind term: the speed for which the outer film coefficient
+// 5.8 + 11.6 × √v equals 1 / 0.04, the outer resistance of exterior walls.
+double windTerm()
+{
+    const double root = (1.0 / 0.04 - 5.8) / 11.6;
+    return root * root;
+}
+
+bool isDetailed(const ProjectRecord &r) { return r.MiscDet == 1; }
+
+// Outdoor design air: the city's climate.
+double outdoorEnthalpy(const CityItem &city)
+{
+    return AirEnthalpy(static_cast<double>(city.temperature), static_cast<double>(city.humidity));
+}
+
+// Sensible and latent heat of the occupants, W, by activity and set point
+// (whole degrees). An activity outside the list gives off nothing.
+double peopleGain(const ProjectRecord &r)
+{
+    const double n = static_cast<double>(r.People);
+    const int32_t t = r.RoomTemp;
+    const double td = static_cast<double>(t);
+    const std::string_view activity = listText(kActivities, r.Activity);
+    if (activity == "Low")
+        return t <= 21 ? n * (146.0 - 2.0 * td) : t <= 28 ? n * 102.0 : (130.0 - td) * n;
+    if (activity == "Moderate")
+        return t <= 21 ? n * (176.0 - 2.0 * td) : t <= 28 ? n * 132.0 : (160.0 - td) * n;
+    if (activity == "High")
+        return t <= 21 ? n * (325.0 - 3.5 * td) : t <= 28 ? n * 248.0 : (276.0 - td) * n;
+    return 0.0;
+}
+
+} // namespace
+
+double VentilationGain(const EngineInput &in, bool *invalid)
+{
+    const ProjectRecord &r = in.record;
+    // Forced air has its own state; natural air (and a kind outside the
+    // list) is the outdoor design air.
+    const bool forced = listText(kVentilationKinds, r.RoomAmb) == "Forced";
+    const double ho = forced ? AirEnthalpy(static_cast<double>(r.VentTemp), static_cast<double>(r.VentHum))
+                             : outdoorEnthalpy(in.caches.CityData);
+    const double roomT = static_cast<double>(r.RoomTemp);
+    const double roomH = static_cast<double>(r.RoomHum);
+    const double rho = AirDensity(roomT, roomH);
+    const double hi = AirEnthalpy(roomT, roomH);
+
+    const double byRate = static_cast<double>(r.VentRate) * room::volume(r);
+    const double q1 = byRate * rho * (ho - hi) / kJoulesPerHour;
+    const double byPeople = static_cast<double>(r.People) * static_cast<double>(r.SanNormRate);
+    const double q2 = byPeople * rho * (ho - hi) / kJoulesPerHour;
+
+    // The minimum rate per person applies only to detailed gains, and only
+    // when it asks for more air than the exchange rate brings.
+    double q = (r.SanNorm == 1 && isDetailed(r) && byRate < byPeople) ? q2 : q1;
+    if (q < 0.0)
+        q = 0.0;
+    return finiteOrZero(q, invalid);
+}
+
+double MaintenanceGains(const EngineInput &in, double base, double &ventInf, double &internal,
+                        MaintenanceRows *rows, bool *invalid)
+{
+    const ProjectRecord &r = in.record;
+    MaintenanceRows out;
+    out.detailed = isDetailed(r);
+
+    if (!out.detailed) {
+        const double lump = finiteOrZero(static_cast<double>(r.MiscGains) * base * 0.01, invalid);
+        out.row[0] = lump;
+        internal = lump;
+        if (rows)
+            *rows = out;
+        return lump;
+    }
+
+    // Infiltration: outdoor design air whatever the ventilation air is.
+    double qi = 0.0;
+    const auto level = static_cast<std::size_t>(r.Cracks);
+    if (r.Cracks > 0 && level < kLeakage.size()) {
+        const Leakage &k = kLeakage[level];
+        const double roomT = static_cast<double>(r.RoomTemp);
+        const double roomH = static_cast<double>(r.RoomHum);
+        const CityItem &city = in.caches.CityData;
+        const double rho = AirDensity(roomT, roomH);
+        const double ho = outdoorEnthalpy(city);
+        const double hi = AirEnthalpy(roomT, roomH);
+        const double n = std::fabs(static_cast<double>(city.temperature) - roomT) * k.c + (windTerm() * k.b + k.a);
+        qi = room::volume(r) * n * rho * (ho - hi) / kJoulesPerHour;
+        if (qi < 0.0)
+            qi = 0.0;
+        qi = finiteOrZero(qi, invalid);
+    }
+
+    double qp = peopleGain(r);
+    if (qp < 0.0)
+        qp = 0.0;
+    const double qe = static_cast<double>(r.Electric);
+    const double qm = static_cast<double>(r.Nonelectric) / kJoulesPerHour;
+
+    out.row[1] = qi;
+    out.row[2] = qp;
+    out.row[3] = qe;
+    out.row[4] = qm;
+    ventInf += qi;
+    internal = qp + qe + qm;
+    if (rows)
+        *rows = out;
+    return qp + qi + qe + qm;
+}
+
+} // namespace kelvane

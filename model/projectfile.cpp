@@ -221,8 +221,13 @@ int copyTail(int from, int to)
 
 std::string tooShortText(std::size_t size)
 {
-    return "The file holds " + std::to_string(size) + (size == 1 ? " byte" : " bytes")
-        + "; a project file holds " + std::to_string(kProjectFileSize) + " bytes.";
+    std::string text = "The file holds ";
+    text += std::to_string(size);
+    text += size == 1 ? " byte" : " bytes";
+    text += "; a project file holds ";
+    text += std::to_string(kProjectFileSize);
+    text += " bytes.";
+    return text;
 }
 
 const std::string kNotRegularText = "The path names a device or other special file, not a project file.";
@@ -249,10 +254,14 @@ Result<std::string> createTemporary(const std::string &target, mode_t mode, Fd &
     if (folder.empty())
         folder = ".";
     // Short enough for any file system's name limit, whatever the name.
-    const std::string stem = "." + p.filename().string().substr(0, 100) + ".save-" + std::to_string(::getpid());
+    std::string stem = ".";
+    stem += p.filename().string().substr(0, 100);
+    stem += ".save-";
+    stem += std::to_string(::getpid());
+    stem += '-';
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = (folder / (stem + "-" + std::to_string(counter++))).string();
+        const std::string name = (folder / (stem + std::to_string(counter++))).string();
         fd.adopt(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
         if (fd.valid())
             return name;
