@@ -19,7 +19,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
@@ -202,22 +201,19 @@ void MainWindow::addScreen(const QString &name, const QString &caption, Screen *
         screen->setWindowTitle(caption);
     screen->load();
 
-    // Scrolls rather than squeezes when the frame is made smaller than the
-    // screen's layout.
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(screen);
-
     // No system menu, no minimise, maximise or close: the screens live as
     // long as the frame.
     auto *window = new QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     window->setObjectName(name + QStringLiteral("Window"));
-    window->setWidget(scroll);
-    // Left without a title on purpose: Qt appends the title of a maximised
-    // child to the frame's caption ("... - [Report]"), and the caption is to
-    // name the project file only. The Window menu takes the screens' own
-    // captions.
+    // The screen stands in an untitled holder on purpose: Qt appends the
+    // title of a maximised child window (taken from its widget) to the
+    // frame's caption ("... - [Report]"), and the caption is to name the
+    // project file only. The Window menu takes the screens' own captions.
+    auto *holder = new QWidget;
+    auto *layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(screen);
+    window->setWidget(holder);
     window->setAccessibleName(screen->windowTitle());
     window->setWindowIcon(programIcon());
     window->setSystemMenu(nullptr);

@@ -27,6 +27,7 @@ void focusScreenIn(QMdiSubWindow *window)
         return;
     }
     for (QWidget *w = content->nextInFocusChain(); w && w != content; w = w->nextInFocusChain()) {
+        // A screen's own scrolling page is no field.
         if (canTakeFocus(w, content) && !qobject_cast<QAbstractScrollArea *>(w)) {
             w->setFocus(Qt::OtherFocusReason);
             return;
