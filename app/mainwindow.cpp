@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
@@ -41,6 +42,20 @@ struct ScreenName {
 };
 constexpr ScreenName kScreenNames[] = {
     {"Enclosures", "frm1"}, {"Fenestration", "frm2"}, {"Regime", "frm3"}, {"Report", "frm4"}};
+
+// What a screen needs to show its controls without scrolling: screens
+// scroll their own page, so their size hint alone says little.
+QSize wholeScreenSize(const QWidget &screen)
+{
+    QSize size = screen.sizeHint();
+    for (const QScrollArea *scroll : screen.findChildren<QScrollArea *>()) {
+        if (const QWidget *page = scroll->widget()) {
+            const int frame = 2 * scroll->frameWidth();
+            size = size.expandedTo(page->sizeHint() + QSize(frame, frame));
+        }
+    }
+    return size;
+}
 
 } // namespace
 
@@ -256,7 +271,7 @@ void MainWindow::sizeAndCentre()
     QSize content;
     for (const ScreenName &s : kScreenNames) {
         if (Screen *sc = m_navigator->screen(QString::fromLatin1(s.form)))
-            content = content.expandedTo(sc->sizeHint());
+            content = content.expandedTo(wholeScreenSize(*sc));
     }
     const int chrome = menuBar()->sizeHint().height() + m_toolBar->sizeHint().height() +
                        m_picToolBar->height() + statusBar()->sizeHint().height();
