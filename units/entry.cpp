@@ -51,24 +51,16 @@ constexpr std::array<BoxSpec, 22> kBoxes = {{
     {"txtSafety", Field::Safety, Quantity::Percentage, 0, 100, -1, -1, "Safety Factor Percentage"},
 }};
 
-template <std::size_t N>
-int32_t &element(std::array<int32_t, N> &a, int index)
+template <typename Array>
+auto &element(Array &a, int index)
 {
-    assert(index >= 0 && static_cast<std::size_t>(index) < N);
+    assert(index >= 0 && static_cast<std::size_t>(index) < a.size());
     return a[static_cast<std::size_t>(index)];
 }
 
-// The text of a stored value (not necessarily whole) in the shown unit.
-std::string shownTextOf(double stored, Quantity q, UnitSystem units)
-{
-    std::string text = formatFixed(toShown(stored, q, units), 0);
-    text += unitText(q, units);
-    return text;
-}
-
-} // namespace
-
-int32_t &fieldRef(ProjectRecord &r, Field field, int index)
+// One field of a record, const or not.
+template <typename Record>
+auto &fieldOf(Record &r, Field field, int index)
 {
     switch (field) {
     case Field::WallHeight: return r.WallHeight;
@@ -97,9 +89,24 @@ int32_t &fieldRef(ProjectRecord &r, Field field, int index)
     return r.WallHeight;
 }
 
+// The text of a stored value (not necessarily whole) in the shown unit.
+std::string shownTextOf(double stored, Quantity q, UnitSystem units)
+{
+    std::string text = formatFixed(toShown(stored, q, units), 0);
+    text += unitText(q, units);
+    return text;
+}
+
+} // namespace
+
+int32_t &fieldRef(ProjectRecord &record, Field field, int index)
+{
+    return fieldOf(record, field, index);
+}
+
 int32_t fieldValue(const ProjectRecord &record, Field field, int index)
 {
-    return fieldRef(const_cast<ProjectRecord &>(record), field, index);
+    return fieldOf(record, field, index);
 }
 
 std::span<const BoxSpec> numericBoxes()

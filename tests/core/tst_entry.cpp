@@ -301,10 +301,10 @@ void TestEntry::everyBoxEditsItsOwnField()
     ProjectRecord r;
     std::set<const int32_t *> fields;
     int boxes = 0;
-    for (const BoxSpec &spec : numericBoxes()) {
-        for (int i = spec.first; i <= spec.last; ++i) {
-            QVERIFY2(findControl(controlName(spec, i)).has_value(), controlName(spec, i).c_str());
-            fields.insert(&fieldRef(r, spec.field, i));
+    for (const BoxSpec &row : numericBoxes()) {
+        for (int i = row.first; i <= row.last; ++i) {
+            QVERIFY2(findControl(controlName(row, i)).has_value(), controlName(row, i).c_str());
+            fields.insert(&fieldRef(r, row.field, i));
             ++boxes;
         }
     }
