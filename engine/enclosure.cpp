@@ -16,11 +16,11 @@ constexpr double kInnerResistance = 0.11;  // m²·°C/W, every surface
 double constructionResistance(const ProjectRecord &r)
 {
     const std::string_view c = listText(kRoomConstructions, r.RoomConstr);
-    if (c == "Light")
+    if (c == kRoomConstructions[0])  // Light
         return 0.00003;
-    if (c == "Average")
+    if (c == kRoomConstructions[1])  // Average
         return 0.05;
-    if (c == "Heavy")
+    if (c == kRoomConstructions[2])  // Heavy
         return 0.35;
     return 0.0;
 }
@@ -28,11 +28,11 @@ double constructionResistance(const ProjectRecord &r)
 // Only a coloured exterior surface absorbs the sun.
 double absorption(std::string_view type)
 {
-    if (type == "External (light)")
+    if (type == kWallTypes[1])  // light
         return 0.25;
-    if (type == "External (medium)")
+    if (type == kWallTypes[2])  // medium
         return 0.5;
-    if (type == "External (dark)")
+    if (type == kWallTypes[3])  // dark
         return 0.75;
     return 0.0;
 }
@@ -59,6 +59,8 @@ double insulationResistance(const EngineInput &in, int e)
 
 double PlaceApertureArea(const EngineInput &in, int place)
 {
+    if (place < 0 || place > 6)
+        return 0.0;
     const ProjectRecord &r = in.record;
     double sum = 0.0;
     for (int a = kFirstAperture; a <= kLastAperture; ++a) {
@@ -83,7 +85,7 @@ double EnclosureGain(const EngineInput &in, int e, double &solar, bool *invalid)
     const double h = room::metres(r.WallHeight);
     const auto &len = r.WallLength;
 
-    // 1-2. Gross and aperture areas; a gross area never falls below the
+    // Gross and aperture areas; a gross area never falls below the
     // apertures in it, so the net area is never negative.
     double a = 0.0, w = 0.0;    // slots 1..6
     double a5 = 0.0, w5 = 0.0;  // slot 0: wall 5 ...
@@ -112,7 +114,7 @@ double EnclosureGain(const EngineInput &in, int e, double &solar, bool *invalid)
     }
     const double net = e == 0 ? (a5 - w5) + (a6 - w6) : a - w;
 
-    // 3-6. Heat transfer coefficient and the temperature beyond.
+    // Heat transfer coefficient and the temperature beyond.
     const double ri = insulationResistance(in, e);
     double rc = constructionResistance(r);
     const std::string_view type = room::adjacencyType(r, e);
@@ -134,15 +136,15 @@ double EnclosureGain(const EngineInput &in, int e, double &solar, bool *invalid)
     }
     const double u = 1.0 / (ri + rc + ro + kInnerResistance);
 
-    // 7. Temperature difference.
+    // Temperature difference.
     double qt = net * u * (ta - static_cast<double>(r.RoomTemp));
     if (qt < 0.0)
         qt = 0.0;
 
-    // 8-12. Solar radiation.
+    // Solar radiation.
     const double latitude = static_cast<double>(in.caches.CityData.latitude);
     const double p = e <= kCeiling ? static_cast<double>(r.SolarPercent[slot]) * 0.01 : 0.0;
-    const double abs = absorption(type);
+    const double absorbed = absorption(type);
     double qs;
     if (type == room::kAttic) {
         // The attic stands between the sun and the ceiling: an equivalent
@@ -151,14 +153,14 @@ double EnclosureGain(const EngineInput &in, int e, double &solar, bool *invalid)
     } else if (e == 0) {
         const double i5 = SolarIntensity(room::wallOrientation(r, 5), latitude);
         const double i6 = SolarIntensity(room::wallOrientation(r, 6), latitude);
-        qs = ((a6 - w6) * i6 + (a5 - w5) * i5) * u * 0.75 * 0.04 * abs * p;
+        qs = ((a6 - w6) * i6 + (a5 - w5) * i5) * u * 0.75 * 0.04 * absorbed * p;
     } else {
         double i = 0.0;
         if (e <= 4)
             i = SolarIntensity(room::wallOrientation(r, e), latitude);
         else if (e == kCeiling)
             i = SolarIntensity(kZenith, latitude);
-        qs = (net * i) * u * 0.75 * 0.04 * abs * p;
+        qs = (net * i) * u * 0.75 * 0.04 * absorbed * p;
     }
     if (qs < 0.0)  // the negative intensities near the equator
         qs = 0.0;

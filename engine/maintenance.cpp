@@ -50,11 +50,11 @@ double peopleGain(const ProjectRecord &r)
     const int32_t t = r.RoomTemp;
     const double td = static_cast<double>(t);
     const std::string_view activity = listText(kActivities, r.Activity);
-    if (activity == "Low")
+    if (activity == kActivities[0])  // Low
         return t <= 21 ? n * (146.0 - 2.0 * td) : t <= 28 ? n * 102.0 : (130.0 - td) * n;
-    if (activity == "Moderate")
+    if (activity == kActivities[1])  // Moderate
         return t <= 21 ? n * (176.0 - 2.0 * td) : t <= 28 ? n * 132.0 : (160.0 - td) * n;
-    if (activity == "High")
+    if (activity == kActivities[2])  // High
         return t <= 21 ? n * (325.0 - 3.5 * td) : t <= 28 ? n * 248.0 : (276.0 - td) * n;
     return 0.0;
 }
@@ -66,7 +66,7 @@ double VentilationGain(const EngineInput &in, bool *invalid)
     const ProjectRecord &r = in.record;
     // Forced air has its own state; natural air (and a kind outside the
     // list) is the outdoor design air.
-    const bool forced = listText(kVentilationKinds, r.RoomAmb) == "Forced";
+    const bool forced = listText(kVentilationKinds, r.RoomAmb) == kVentilationKinds[1];
     const double ho = forced ? AirEnthalpy(static_cast<double>(r.VentTemp), static_cast<double>(r.VentHum))
                              : outdoorEnthalpy(in.caches.CityData);
     const double roomT = static_cast<double>(r.RoomTemp);

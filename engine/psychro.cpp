@@ -1,5 +1,7 @@
 #include "engine/psychro.h"
 
+#include "model/lists.h"
+
 #include <cmath>
 
 namespace kelvane {
@@ -52,7 +54,7 @@ double SolarIntensity(std::string_view orientation, double latitude)
     const bool north = latitude > 20.0;
     const bool tropics = !south && !north;
 
-    if (orientation == "Zenith")
+    if (orientation == kZenith)
         return 640.0;
     if (orientation == "South") {
         if (north || (tropics && latitude > 0.0))

@@ -71,9 +71,10 @@ constexpr Installation installation(int16_t instPlace)
     return {};
 }
 
-inline constexpr std::string_view kInternal = "Internal";
-inline constexpr std::string_view kGround = "External (ground)";
-inline constexpr std::string_view kAttic = "External (attic)";
+// The types with rules of their own.
+inline constexpr std::string_view kInternal = kWallTypes[0];
+inline constexpr std::string_view kGround = kFloorTypes[2];
+inline constexpr std::string_view kAttic = kCeilingTypes[4];
 
 // Room volume, m³: the box of walls 1 and 2, less the cut-out corner of an
 // L-shaped room.

@@ -82,6 +82,8 @@ void TestGains::placeApertureArea_data()
         << 1 << 0.0;
     QTest::newRow("unknown place counts nowhere")
         << Change([](Room &r) { r.glaze(1, 7, 1000, 1000, 1, 2.8, 0.6); }) << 0 << 0.0;
+    QTest::newRow("place -1 is not where unknown places go")
+        << Change([](Room &r) { r.glaze(1, 9, 1000, 1000, 1, 2.8, 0.6); }) << -1 << 0.0;
     QTest::newRow("place beyond the walls") << Change([](Room &r) { r.glaze(1, 6, 1000, 1000, 1, 2.8, 0.6); })
                                             << 7 << 0.0;
 }
