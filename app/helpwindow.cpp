@@ -10,7 +10,9 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolBar>
+#include <QWindow>
 
 namespace kelvane {
 
@@ -18,11 +20,6 @@ namespace {
 
 // The one help window of the program.
 QPointer<HelpWindow> s_window;
-
-QString escaped(const QString &text)
-{
-    return text.toHtmlEscaped();
-}
 
 } // namespace
 
@@ -37,12 +34,14 @@ HelpWindow *HelpWindow::showTopic(const QString &helpFolder, int context, QWidge
         s_window = new HelpWindow(parent);
     HelpWindow *w = s_window;
     w->setFolder(helpFolder);
-    w->followModalDialog();
     w->showContext(context);
     if (w->isMinimized())
         w->showNormal();
     else
         w->show();
+    // Asked for from a modal dialog (F1 in an editor), the window must be
+    // usable at once; the native window exists only once it is shown.
+    w->followModalDialog();
     w->raise();
     w->activateWindow();
     return w;
@@ -75,6 +74,9 @@ HelpWindow::HelpWindow(QWidget *placeNear)
     m_browser->setOpenExternalLinks(false);
     m_browser->setFrameShape(QFrame::NoFrame);
     setCentralWidget(m_browser);
+    // The keys scroll the topic at once.
+    m_browser->setFocus();
+    const QFontMetrics fm(m_browser->font());
 
     QToolBar *bar = addToolBar(QStringLiteral("Navigation"));
     bar->setObjectName(QStringLiteral("helpToolBar"));
@@ -113,9 +115,13 @@ HelpWindow::HelpWindow(QWidget *placeNear)
     auto *zoomOut = new QShortcut(QKeySequence::ZoomOut, this);
     connect(zoomOut, &QShortcut::activated, m_browser, [this] { m_browser->zoomOut(1); });
 
-    // A reading width of about 90 characters and room for the long tables.
-    const QFontMetrics fm(m_browser->font());
-    resize(fm.averageCharWidth() * 110, fm.height() * 40);
+    m_browser->document()->setDocumentMargin(fm.averageCharWidth() * 2);
+
+    // Room for the wide tables of the screens and the method, within the screen.
+    QSize initial(fm.averageCharWidth() * 135, fm.height() * 46);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        initial = initial.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(initial);
     QRect area;
     if (placeNear && placeNear->window()->isVisible())
         area = placeNear->window()->frameGeometry();
@@ -180,7 +186,7 @@ void HelpWindow::showProblem(const QString &text)
     m_browser->setHtml(QStringLiteral("<html><head><title>Help Not Available</title></head><body>"
                                       "<h1>Help Not Available</h1><p>%1</p>"
                                       "<p>Reinstalling the program restores its help topics.</p></body></html>")
-                           .arg(escaped(text)));
+                           .arg(text.toHtmlEscaped()));
     updateCaption();
 }
 
@@ -219,31 +225,39 @@ void HelpWindow::updateCaption()
 }
 
 // While a modal dialog is open every other window is blocked, the help
-// window too. A window that belongs to the dialog is not, so the help
-// window joins the dialog that asks for it and leaves it again when the
-// dialog closes, before the dialog can take it down with it.
+// window too; a window that stands on the dialog (its transient) is not.
+// So the help window stands on whichever modal dialog is open, from the
+// moment it would be blocked, and stands alone again once the dialog has
+// closed. Only the native windows are tied: the dialog never owns the help
+// window, so closing or deleting the dialog leaves it open.
 void HelpWindow::followModalDialog()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    if (modal == this || modal == m_modalHost.data())
-        return;
-    const bool wasVisible = isVisible();
-    const QRect frame = geometry();
-    if (m_modalHost)
-        m_modalHost->removeEventFilter(this);
-    m_modalHost = modal;
-    setParent(modal, windowFlags() | Qt::Window);
-    setGeometry(frame);
-    if (modal)
-        modal->installEventFilter(this);
-    if (wasVisible)
-        show();
+    if (modal == this)
+        modal = nullptr;
+    if (m_modalHost != modal) {
+        if (m_modalHost)
+            m_modalHost->removeEventFilter(this);
+        m_modalHost = modal;
+        if (modal)
+            modal->installEventFilter(this);
+    }
+    if (QWindow *own = windowHandle())
+        own->setTransientParent(modal ? modal->window()->windowHandle() : nullptr);
+}
+
+bool HelpWindow::event(QEvent *event)
+{
+    // Queued: the blocking is being worked out when this arrives.
+    if (event->type() == QEvent::WindowBlocked)
+        QMetaObject::invokeMethod(this, &HelpWindow::followModalDialog, Qt::QueuedConnection);
+    return QMainWindow::event(event);
 }
 
 bool HelpWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_modalHost.data() && event->type() == QEvent::Hide)
-        followModalDialog();
+        QMetaObject::invokeMethod(this, &HelpWindow::followModalDialog, Qt::QueuedConnection);
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -32,9 +32,9 @@ public:
 
     // Shows the one help window at the topic of `context`, creating it on
     // first use, and raises it. `parent` (may be null) is the window that
-    // asks; the help window opens centred on it the first time. While a
-    // modal dialog is open the help window stays usable, and it outlives
-    // that dialog.
+    // asks; the help window opens centred on it the first time. The help
+    // window stays usable while a modal dialog is open (an editor, the
+    // About box), and it outlives that dialog.
     static HelpWindow *showTopic(const QString &helpFolder, int context, QWidget *parent = nullptr);
 
     // Closes and deletes the help window, if one is open.
@@ -58,6 +58,7 @@ public:
     ~HelpWindow() override;
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -77,7 +78,7 @@ private:
 
     QString m_folder;
     std::optional<HelpTopics> m_topics;
-    // The modal dialog the window is attached to while that dialog is open.
+    // The modal dialog the window stands on while that dialog is open.
     QPointer<QWidget> m_modalHost;
 };
 
