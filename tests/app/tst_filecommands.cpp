@@ -9,6 +9,7 @@
 #include "fakescreens.h"
 #include "model/projectfile.h"
 #include "tempsettings.h"
+#include "strictwarnings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -78,6 +79,7 @@ ProjectRecord projectWithHeight(int height)
 class TestFileCommands : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { kelvane::test::failOnUnexpectedWarnings(); }
     void newProject_data();
     void newProject();
     void newAfterFailedSaveKeepsProject();

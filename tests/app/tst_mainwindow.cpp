@@ -7,6 +7,7 @@
 #include "common/scriptedprompts.h"
 #include "fakescreens.h"
 #include "tempsettings.h"
+#include "strictwarnings.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -69,6 +70,7 @@ struct Fixture {
 class TestMainWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { kelvane::test::failOnUnexpectedWarnings(); }
     void loadingOrder();
     void menus_data();
     void menus();

@@ -14,6 +14,7 @@
 #include "screens/regimescreen.h"
 #include "tempsettings.h"
 #include "units/entry.h"
+#include "strictwarnings.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -73,6 +74,7 @@ void writeProject(const QString &path, const ProjectRecord &record)
 class TestShellScreens : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { kelvane::test::failOnUnexpectedWarnings(); }
     void unitSwitchRounding_data();
     void unitSwitchRounding();
     void openInAmericanUnits();
