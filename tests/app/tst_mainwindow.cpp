@@ -417,6 +417,8 @@ void TestMainWindow::closeRequest_data()
     QTest::newRow("unchanged-closes-without-question") << false << -1 << true;
     QTest::newRow("changed-no-closes") << true << int(Answer::No) << true;
     QTest::newRow("changed-cancel-stays") << true << int(Answer::Cancel) << false;
+    // Yes on an untitled project asks for a name; cancelling that keeps the program open.
+    QTest::newRow("changed-yes-name-cancelled-stays") << true << int(Answer::Yes) << false;
 }
 
 void TestMainWindow::closeRequest()
@@ -433,13 +435,20 @@ void TestMainWindow::closeRequest()
     f.session.docChanged = changed;
     if (answer >= 0)
         f.prompts.answer(static_cast<Answer>(answer));
+    if (answer == int(Answer::Yes))
+        f.prompts.answerFile(std::nullopt);
 
     f.action("mnuFileExit")->trigger();
 
     QCOMPARE(f.window().isVisible(), !closes);
     QCOMPARE(helpClosed, closes ? 1 : 0);
     QCOMPARE(f.settings.read("Units"), closes ? QStringLiteral("1") : QStringLiteral("0"));
-    QCOMPARE(f.prompts.kinds(), answer >= 0 ? strings({"question"}) : QStringList());
+    QStringList asked;
+    if (answer >= 0)
+        asked << QStringLiteral("question");
+    if (answer == int(Answer::Yes))
+        asked << QStringLiteral("save");
+    QCOMPARE(f.prompts.kinds(), asked);
 }
 
 QTEST_MAIN(TestMainWindow)
