@@ -114,23 +114,23 @@ void TestShellScreens::unitSwitchRounding()
     QFETCH(int, stored);
     QFETCH(QString, back);
     Shell s;
-    const BoxSpec *spec = findBox(box.toStdString());
-    QVERIFY(spec);
-    const QString name = QString::fromStdString(controlName(*spec, index));
+    const BoxSpec *entry = findBox(box.toStdString());
+    QVERIFY(entry);
+    const QString name = QString::fromStdString(controlName(*entry, index));
     if (lShaped)
         s.session.record.RoomLayout = 1;
-    fieldRef(s.session.record, spec->field, index) = value;
+    fieldRef(s.session.record, entry->field, index) = value;
     s.window.RefillControls();
     s.session.docChanged = true;
 
     s.window.switchUnits(1);
     QCOMPARE(s.box(name)->text(), american);
-    QCOMPARE(fieldRef(s.session.record, spec->field, index), stored);
+    QCOMPARE(fieldRef(s.session.record, entry->field, index), stored);
     QVERIFY(s.session.docChanged);
 
     s.window.switchUnits(0);
     QCOMPARE(s.box(name)->text(), back);
-    QCOMPARE(fieldRef(s.session.record, spec->field, index), stored);
+    QCOMPARE(fieldRef(s.session.record, entry->field, index), stored);
     QVERIFY(s.session.docChanged);
 }
 
