@@ -212,6 +212,15 @@ void TestRecordEditor::window()
         QCOMPARE(editor->findChild<QAbstractButton *>(QString::fromLatin1(name))->text(), q(text));
     QCOMPARE(caption(*editor), q("Total Records: 3"));
     QCOMPARE(editor->position(), 0);
+
+    // Entering a box selects its text, so typing replaces it.
+    leave(box(*editor, boxes[0]));
+    QCOMPARE(QApplication::focusWidget(), box(*editor, boxes[1]));
+    QCOMPARE(box(*editor, boxes[1])->selectedText(), box(*editor, boxes[1])->text());
+    QLineEdit *name = box(*editor, boxes[0]);
+    QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(name->width() / 2, name->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), name);
+    QCOMPARE(name->selectedText(), name->text());
     QVERIFY(f.prompts.shown().empty());
 }
 
