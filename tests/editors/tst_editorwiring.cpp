@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -99,6 +100,7 @@ class TestEditorWiring : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
     void productInUseRenamedOrDeleted_data();
     void productInUseRenamedOrDeleted();
     void findTextKeptPerEditorAcrossOpenings();

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -42,6 +43,7 @@ class TestQueryDialog : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
     void window();
     void answer_data();
     void answer();

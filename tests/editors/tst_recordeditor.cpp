@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -93,6 +94,7 @@ class TestRecordEditor : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
     void init();
 
     void window_data();
