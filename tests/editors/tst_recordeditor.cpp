@@ -108,6 +108,7 @@ private Q_SLOTS:
     void typedValueStored();
     void overflowEmptiesTheBox_data();
     void overflowEmptiesTheBox();
+    void decimalCommaLocale();
     void apostropheBecomesBackQuote();
     void blankNameBecomesUntitled();
 
@@ -381,6 +382,27 @@ void TestRecordEditor::overflowEmptiesTheBox()
     QCOMPARE(b->text(), shown);
     QVERIFY(editor->dataEdited());
     QVERIFY(f.prompts.shown().empty());
+}
+
+void TestRecordEditor::decimalCommaLocale()
+{
+    // Where "," is the decimal separator, "." groups thousands: a box that
+    // showed 0.024 would read as 24.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EditorFixture f(US);
+    auto editor = f.open(Isol);
+    QCOMPARE(shown(*editor), texts({"Mineral wool 50", "2", "0,024"}));
+    go(*editor, Move::Next);
+    go(*editor, Move::First);
+    QVERIFY(!editor->dataEdited());
+
+    QLineEdit *htk = box(*editor, q("txtHtk"));
+    type(htk, q("0,02"));
+    leave(htk);
+    QCOMPARE(htk->text(), q("0,020"));
+    f.prompts.answer(Answer::Yes);
+    click(*editor, q("cmdClose"));
+    QCOMPARE(f.rows(Isol)[0], texts({"Mineral wool 50", "50", "0.035"}));
 }
 
 void TestRecordEditor::apostropheBecomesBackQuote()
