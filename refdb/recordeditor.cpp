@@ -24,7 +24,7 @@
 namespace kelvane {
 namespace {
 
-QString text(std::string_view s)
+QString qtext(std::string_view s)
 {
     return schema::toQString(s);
 }
@@ -78,6 +78,11 @@ bool RecordEditor::converted(const Box &box) const
     return box.field && box.field->quantity;
 }
 
+QString RecordEditor::fieldOf(const Box &box)
+{
+    return qtext(box.field ? box.field->field : schema::kNameColumn);
+}
+
 double RecordEditor::number(const Box &box) const
 {
     return ParseNumber(box.edit->text().toStdString(), m_locale);
@@ -97,8 +102,8 @@ int RecordEditor::position() const
 
 void RecordEditor::buildWindow()
 {
-    setObjectName(text(m_spec.form));
-    setWindowTitle(text(m_spec.caption));
+    setObjectName(qtext(m_spec.form));
+    setWindowTitle(qtext(m_spec.caption));
     setModal(true);
     const UnitSystem units = m_env.context.session.units;
 
@@ -114,7 +119,7 @@ void RecordEditor::buildWindow()
         label->setBuddy(edit);
         if (field && !field->note.empty()) {
             auto *row = new QHBoxLayout;
-            auto *note = new QLabel(text(field->note), frame);
+            auto *note = new QLabel(qtext(field->note), frame);
             note->setObjectName(labelName(boxName) + QStringLiteral("Note"));
             row->addWidget(label);
             row->addStretch(1);
@@ -128,9 +133,9 @@ void RecordEditor::buildWindow()
         m_boxes.push_back(Box{edit, field});
     };
 
-    addBox(QStringLiteral("txtName"), text(m_spec.nameCaption), nullptr);
+    addBox(QStringLiteral("txtName"), qtext(m_spec.nameCaption), nullptr);
     for (const EditorField &f : m_spec.fields)
-        addBox(text(f.box), labelCaption(f, units), &f);
+        addBox(qtext(f.box), labelCaption(f, units), &f);
     fields->addStretch(1);
 
     // Wide enough for the longest name the table holds.
@@ -212,7 +217,7 @@ void RecordEditor::load()
         openDisabled();
         return;
     }
-    const QString table = text(m_spec.schema.name);
+    const QString table = qtext(m_spec.schema.name);
     auto db = Database::open(m_env.context.databaseFile, Database::Mode::Exclusive);
     Result<std::unique_ptr<RecordSet>> set = db ? RecordSet::open(db.value(), table)
                                                 : Result<std::unique_ptr<RecordSet>>(db.error());
@@ -316,7 +321,7 @@ void RecordEditor::leaveBox(Box &box)
 {
     if (!box.field) {
         if (box.edit->text().trimmed().isEmpty())
-            writeBox(box, text(kUntitled));
+            writeBox(box, qtext(kUntitled));
         return;
     }
     if (!box.edit->isModified())
@@ -376,8 +381,7 @@ Status RecordEditor::saveRecord()
         } else {
             value = number(b);
         }
-        const QString field = b.field ? text(b.field->field) : text(schema::kNameColumn);
-        if (Status s = m_set->setValue(field, value); !s)
+        if (Status s = m_set->setValue(fieldOf(b), value); !s)
             return s;
     }
     return m_set->update();
@@ -408,7 +412,7 @@ bool RecordEditor::leaveRecord(Action action)
         toDisplayUnits(Flags::Restore, flags);
     m_saveFailed = true;
     if (isDuplicateName(saved.error())) {
-        m_env.context.prompts.error(QStringLiteral("Such %1 already exists in database.").arg(text(m_spec.nameCaption).toLower()));
+        m_env.context.prompts.error(QStringLiteral("Such %1 already exists in database.").arg(qtext(m_spec.nameCaption).toLower()));
         nameBox().edit->setFocus(Qt::OtherFocusReason);
         nameBox().edit->selectAll();
     } else {
@@ -423,7 +427,7 @@ void RecordEditor::arrive()
     for (Box &b : m_boxes) {
         QString value;
         if (current) {
-            const QVariant v = m_set->value(b.field ? text(b.field->field) : text(schema::kNameColumn));
+            const QVariant v = m_set->value(fieldOf(b));
             if (!v.isNull() && v.isValid())
                 value = b.field ? boundText(*b.field, v.toDouble(), m_locale) : v.toString();
         }
@@ -537,7 +541,7 @@ void RecordEditor::findRecord()
     if (!changeRecord(Action::MoveFirst, [this] { return m_set->first(); }))
         return;
 
-    const QString prompt = QStringLiteral("Enter %1:").arg(text(m_spec.nameCaption).toLower());
+    const QString prompt = QStringLiteral("Enter %1:").arg(qtext(m_spec.nameCaption).toLower());
     const QString answer = m_env.askFindText ? m_env.askFindText(prompt, m_env.lastFindText, m_spec.nameWidth())
                                              : QString();
     if (answer.isEmpty()) {
@@ -547,7 +551,7 @@ void RecordEditor::findRecord()
     m_env.lastFindText = answer;
 
     // In table order, whatever order the screens' lists show.
-    const Result<bool> found = m_set->findFirst(text(schema::kNameColumn), [&answer](const QVariant &name) {
+    const Result<bool> found = m_set->findFirst(qtext(schema::kNameColumn), [&answer](const QVariant &name) {
         return name.toString().contains(answer, Qt::CaseInsensitive);
     });
     if (found && found.value()) {

@@ -118,6 +118,7 @@ private:
     bool american() const;
     bool converted(const Box &box) const;
     double number(const Box &box) const;
+    static QString fieldOf(const Box &box);
     Box &nameBox() { return m_boxes.front(); }
 
     const EditorSpec &m_spec;
