@@ -113,7 +113,13 @@ MainWindow::MainWindow(AppContext &context, QWidget *parent)
     setWindowTitle(m_document->caption());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The child windows go with the base class, after the members: nothing
+    // they signal on the way may reach the navigator or the commands.
+    m_closing = true;
+    disconnect(m_mdi, nullptr, this, nullptr);
+}
 
 ScreenNavigator &MainWindow::navigator()
 {
@@ -186,9 +192,6 @@ void MainWindow::createMenus()
     addItem(help, QStringLiteral("mnuHelpContents"), QStringLiteral("&Contents"), &MainWindow::helpContents);
     help->addSeparator();
     addItem(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About..."), &MainWindow::showAbout);
-
-    // A highlighted menu title (after Alt) has its own help topic.
-    menuBar()->installEventFilter(this);
 }
 
 void MainWindow::createToolBar()

@@ -356,9 +356,16 @@ void TestMainWindow::helpContexts()
     QCOMPARE(f.prompts.lastText(), QStringLiteral("130"));
     view->close();
 
+    // A menu title highlighted from the keyboard, its menu still closed.
+    QTest::keyClick(&f.window(), Qt::Key_Alt, Qt::AltModifier);
+    QVERIFY(f.window().menuBar()->activeAction());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QCOMPARE(f.prompts.lastText(), QStringLiteral("110"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
     f.action("mnuHelpContents")->trigger();
     QCOMPARE(f.prompts.lastText(), QStringLiteral("100"));
-    QCOMPARE(f.prompts.kinds(), strings({"help", "help", "help", "help", "help", "help"}));
+    QCOMPARE(f.prompts.kinds(), strings({"help", "help", "help", "help", "help", "help", "help"}));
 }
 
 void TestMainWindow::aboutBox()

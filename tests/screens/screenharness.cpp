@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QRegularExpression>
 
 namespace kelvane::test {
 
@@ -61,6 +62,11 @@ Status ScreenHarness::refill()
             return st;
     }
     return success();
+}
+
+void failOnUnexpectedWarnings()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
 }
 
 bool shown(QWidget *w)

@@ -34,6 +34,7 @@ private:
 
 void TestFenestration::init()
 {
+    failOnUnexpectedWarnings();
     if (!m_h)
         m_h = std::make_unique<ScreenHarness>();
     m_h->reset();

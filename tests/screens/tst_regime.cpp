@@ -45,6 +45,7 @@ private:
 
 void TestRegime::init()
 {
+    failOnUnexpectedWarnings();
     if (!m_h)
         m_h = std::make_unique<ScreenHarness>();
     m_h->reset();
