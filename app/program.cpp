@@ -4,6 +4,7 @@
 #include "app/helpwindow.h"
 #include "app/mainwindow.h"
 #include "app/qtprompts.h"
+#include "refdb/referenceeditors.h"
 #include "report/reportprinting.h"
 #include "report/reportscreen.h"
 #include "screens/enclosuresscreen.h"
@@ -30,6 +31,9 @@ Program::Program(const StartupValues &start, UserPrompts &prompts)
     commands.print = [this] { m_printing->print(); };
     commands.printSetupAndPreview = [this] { m_printing->printSetupAndPreview(); };
     m_window->setHelpCloser(&HelpWindow::closeAll);
+    m_editors = std::make_unique<ReferenceEditors>(m_context, ReferenceEditors::Lists{m_isol, m_fen, m_city},
+                                                   [this] { m_window->RefillControls(); }, m_window.get());
+    m_window->setEditorHook([this](ReferenceTable table) { m_editors->open(table); });
     m_window->load({enclosures, fenestration, regime, report}, std::move(commands), start.units);
 }
 

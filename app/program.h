@@ -13,6 +13,7 @@
 namespace kelvane {
 
 class MainWindow;
+class ReferenceEditors;
 class ReportPrinting;
 class UserPrompts;
 
@@ -39,6 +40,7 @@ private:
     ReferenceList m_city{ReferenceTable::City};
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<ReportPrinting> m_printing;
+    std::unique_ptr<ReferenceEditors> m_editors;
 };
 
 // StartUp, then the main window until the program ends. The exit code is

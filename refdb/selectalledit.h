@@ -1,0 +1,41 @@
+#pragma once
+
+// A text box that selects its whole text when it receives the focus, also
+// when the focus comes with a mouse click into the box (the click would
+// otherwise put the cursor where the mouse is), so that typing replaces
+// the value. It reports entering and leaving between controls; focus that
+// goes to a menu, a message box or another application and comes back is
+// neither.
+
+#include <QLineEdit>
+#include <QPoint>
+
+namespace kelvane {
+
+class SelectAllEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+
+Q_SIGNALS:
+    // The focus moved to another control of the window.
+    void left();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_selectOnPress = false;  // the focus came with this mouse press
+    bool m_holdSelection = false;  // keep the select-all until the button is released
+    QPoint m_pressPos;
+};
+
+// Focus that leaves for a popup or another window and comes back from it
+// is no entering or leaving of a control.
+bool movesBetweenControls(Qt::FocusReason reason);
+
+} // namespace kelvane
