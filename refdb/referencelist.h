@@ -49,10 +49,17 @@ public:
     bool isConnected() const;
     QString databaseName() const;
 
-    // Row 0 is the special entry, then the names.
+    // Row 0 is the special entry, then the names. The one model serves
+    // every combo box of the table; it is reset by each load.
     QAbstractItemModel *model() const;
     int count() const;
     QString entry(int row) const;
+
+    // The longest entry, in characters. A QComboBox measures every entry
+    // when it is first shown unless it is told its width: give it the
+    // AdjustToMinimumContentsLengthWithIcon policy with this length as
+    // its minimum contents length (and uniform item sizes to its view).
+    int longestEntryLength() const;
 
     // SelectListItem: the row whose text, without trailing spaces, equals
     // the stored name without trailing spaces (case-sensitive), else 0.

@@ -1,0 +1,47 @@
+#pragma once
+
+// The File menu's project commands and the two questions they share: may
+// the current project be discarded (ConfirmSaveChanges), and which file
+// (ChooseFileName).
+
+#include <QString>
+
+class QPrinter;
+
+namespace kelvane {
+
+class ControlRefill;
+class ProjectDocument;
+
+// The common dialogs ChooseFileName runs.
+enum class DialogMode { OpenProject = 1, SaveProjectAs = 2, PrinterSetup = 5 };
+
+inline constexpr auto kProjectFilter = "Data Files (*.rcf);;All Files (*)";
+inline constexpr auto kProjectSuffix = "rcf";
+
+class FileCommands {
+public:
+    FileCommands(ProjectDocument &document, ControlRefill &refill);
+
+    // True: the caller may discard the current project. Asks only when it
+    // has changed; Yes saves it (asking for a name when it has none) and
+    // answers true only when that save succeeded.
+    bool ConfirmSaveChanges();
+
+    // Runs the file dialog of `mode`; true means cancelled, false means a
+    // name was chosen and is now CurrentFileName.
+    bool ChooseFileName(DialogMode mode);
+    // The printer setup dialog (mode 5) for `printer`; true means cancelled.
+    bool ChooseFileName(DialogMode mode, QPrinter &printer);
+
+    void New();
+    void Open();
+    void Save();    // only a changed project
+    void SaveAs();  // changed or not
+
+private:
+    ProjectDocument &m_document;
+    ControlRefill &m_refill;
+};
+
+} // namespace kelvane

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+namespace kelvane {
+
+// The program's icon: a room with a thermometer.
+QIcon programIcon();
+
+// The image of a toolbar button ("New", "Open", "Save", "Print"): the
+// desktop theme's icon when the theme has one, otherwise a drawn one, so
+// the toolbar never shows an empty button. Other keys have no image.
+QIcon toolbarIcon(const QString &key);
+
+} // namespace kelvane

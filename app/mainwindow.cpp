@@ -1,0 +1,481 @@
+#include "app/mainwindow.h"
+
+#include "app/aboutdialog.h"
+#include "app/filecommands.h"
+#include "app/icons.h"
+#include "app/mdinavigator.h"
+#include "app/projectdocument.h"
+#include "app/refillcontrols.h"
+#include "app/settings.h"
+#include "app/windowplacement.h"
+#include "refdb/appcontext.h"
+#include "refdb/userprompts.h"
+#include "screens/screen.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kelvane {
+namespace {
+
+constexpr int kContentsHelpContext = 100;
+const char *const kHelpContextProperty = "helpContext";
+
+// The toolbar's buttons, in order; the first four have images.
+constexpr const char *kToolbarKeys[] = {"New",        "Open",         "Save",   "Print",
+                                        "Enclosures", "Fenestration", "Regime", "Report"};
+
+struct ScreenName {
+    const char *key;   // the toolbar key and the screen's caption
+    const char *form;  // the form name the navigator knows it by
+};
+constexpr ScreenName kScreenNames[] = {
+    {"Enclosures", "frm1"}, {"Fenestration", "frm2"}, {"Regime", "frm3"}, {"Report", "frm4"}};
+
+} // namespace
+
+MainWindow::MainWindow(AppContext &context, QWidget *parent)
+    : QMainWindow(parent), m_context(context),
+      m_document(std::make_unique<ProjectDocument>(context.session, context.prompts))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowIcon(programIcon());
+    setContextMenuPolicy(Qt::NoContextMenu);  // the toolbar cannot be hidden
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // A strip under the toolbar that shows nothing: it only takes the
+    // focus for CommitActiveField.
+    m_picToolBar = new QWidget(central);
+    m_picToolBar->setObjectName(QStringLiteral("picToolBar"));
+    m_picToolBar->setFocusPolicy(Qt::NoFocus);
+    m_picToolBar->setFixedHeight(std::max(1, twipsToPixels(*this, 50)));
+    m_picToolBar->installEventFilter(this);
+    layout->addWidget(m_picToolBar);
+
+    m_mdi = new QMdiArea(central);
+    m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    layout->addWidget(m_mdi, 1);
+    setCentralWidget(central);
+    m_navigator = std::make_unique<MdiNavigator>(*m_mdi);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
+        if (Screen *screen = m_navigator->screenIn(window))
+            screen->activated();
+    });
+
+    createMenus();
+    createToolBar();
+
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("sbrStatusBar"));
+    auto *hint = new QLabel(QStringLiteral("For Help, press F1"), status);
+    hint->setObjectName(QStringLiteral("sbrStatusText"));
+    status->addWidget(hint, 1);
+    setStatusBar(status);
+
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &MainWindow::showContextHelp);
+
+    connect(m_document.get(), &ProjectDocument::captionChanged, this, &QWidget::setWindowTitle);
+    setWindowTitle(m_document->caption());
+}
+
+MainWindow::~MainWindow() = default;
+
+ScreenNavigator &MainWindow::navigator()
+{
+    return *m_navigator;
+}
+
+ProjectDocument &MainWindow::document()
+{
+    return *m_document;
+}
+
+FileCommands &MainWindow::fileCommands()
+{
+    return *m_files;
+}
+
+QMenu *MainWindow::addTopMenu(const QString &name, const QString &text, int helpContext)
+{
+    QMenu *menu = menuBar()->addMenu(text);
+    menu->setObjectName(name);
+    menu->setProperty(kHelpContextProperty, helpContext);
+    menu->installEventFilter(this);
+    connect(menu, &QMenu::aboutToShow, this, &MainWindow::CommitActiveField);
+    return menu;
+}
+
+QAction *MainWindow::addItem(QMenu *menu, const QString &name, const QString &text, void (MainWindow::*slot)())
+{
+    QAction *action = menu->addAction(text);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
+void MainWindow::createMenus()
+{
+    menuBar()->setObjectName(QStringLiteral("mnuBar"));
+
+    QMenu *file = addTopMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"), 110);
+    addItem(file, QStringLiteral("mnuFileNew"), QStringLiteral("&New"), &MainWindow::fileNew);
+    addItem(file, QStringLiteral("mnuFileOpen"), QStringLiteral("&Open..."), &MainWindow::fileOpen);
+    addItem(file, QStringLiteral("mnuFileSave"), QStringLiteral("&Save"), &MainWindow::fileSave);
+    addItem(file, QStringLiteral("mnuFileSaveAs"), QStringLiteral("Save &As..."), &MainWindow::fileSaveAs);
+    file->addSeparator();
+    addItem(file, QStringLiteral("mnuFilePrint"), QStringLiteral("&Print"), &MainWindow::print);
+    addItem(file, QStringLiteral("mnuFilePrintSetup"), QStringLiteral("P&rint Setup and Preview..."),
+            &MainWindow::printSetupAndPreview);
+    file->addSeparator();
+    addItem(file, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"), &MainWindow::exitProgram);
+
+    QMenu *edit = addTopMenu(QStringLiteral("mnuEdit"), QStringLiteral("&Edit"), 120);
+    addItem(edit, QStringLiteral("mnuEditIsol"), QStringLiteral("&Insulation..."), &MainWindow::editInsulation);
+    addItem(edit, QStringLiteral("mnuEditFen"), QStringLiteral("&Fenestration Product..."),
+            &MainWindow::editFenestration);
+    addItem(edit, QStringLiteral("mnuEditCity"), QStringLiteral("&City..."), &MainWindow::editCity);
+
+    QMenu *view = addTopMenu(QStringLiteral("mnuView"), QStringLiteral("&View"), 130);
+    const QString unitTexts[2] = {QStringLiteral("&International Units"), QStringLiteral("&American Units")};
+    for (int i = 0; i < 2; ++i) {
+        m_unitsOption[i] = view->addAction(unitTexts[i]);
+        m_unitsOption[i]->setObjectName(QStringLiteral("mnuUnitsOption(%1)").arg(i));
+        m_unitsOption[i]->setCheckable(true);
+        connect(m_unitsOption[i], &QAction::triggered, this, [this, i] { switchUnits(i); });
+    }
+
+    m_windowMenu = addTopMenu(QStringLiteral("mnuWindow"), QStringLiteral("&Window"), 140);
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &MainWindow::rebuildWindowMenu);
+
+    QMenu *help = addTopMenu(QStringLiteral("mnuHelp"), QStringLiteral("&Help"), 150);
+    addItem(help, QStringLiteral("mnuHelpContents"), QStringLiteral("&Contents"), &MainWindow::helpContents);
+    help->addSeparator();
+    addItem(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About..."), &MainWindow::showAbout);
+
+    // A highlighted menu title (after Alt) has its own help topic.
+    menuBar()->installEventFilter(this);
+}
+
+void MainWindow::createToolBar()
+{
+    m_toolBar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolBar->setObjectName(QStringLiteral("tbrToolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->toggleViewAction()->setVisible(false);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolBar->setIconSize(QSize(24, 24));
+    m_toolBar->installEventFilter(this);
+    for (const char *k : kToolbarKeys) {
+        const QString key = QString::fromLatin1(k);
+        QAction *action = m_toolBar->addAction(toolbarIcon(key), key);
+        action->setData(key);
+        connect(action, &QAction::triggered, this, [this, key] { ButtonClick(key); });
+        if (QWidget *button = m_toolBar->widgetForAction(action)) {
+            button->setObjectName(key);
+            button->installEventFilter(this);
+        }
+    }
+}
+
+void MainWindow::addScreen(const QString &name, const QString &caption, Screen *screen)
+{
+    if (screen->objectName().isEmpty())
+        screen->setObjectName(name);
+    if (screen->windowTitle().isEmpty())
+        screen->setWindowTitle(caption);
+    screen->load();
+
+    // No system menu, no minimise, maximise or close: the screens live as
+    // long as the frame.
+    auto *window = new QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window->setObjectName(name + QStringLiteral("Window"));
+    // The screen stands in an untitled holder on purpose: Qt appends the
+    // title of a maximised child window (taken from its widget) to the
+    // frame's caption ("... - [Report]"), and the caption is to name the
+    // project file only. The Window menu takes the screens' own captions.
+    auto *holder = new QWidget;
+    auto *layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(screen);
+    window->setWidget(holder);
+    window->setAccessibleName(screen->windowTitle());
+    window->setWindowIcon(programIcon());
+    window->setSystemMenu(nullptr);
+    window->installEventFilter(this);
+    m_mdi->addSubWindow(window);
+    window->showMaximized();
+    m_navigator->addScreen(name, screen, window);
+}
+
+void MainWindow::load(const ScreenSet &screens, ReportCommands report, UnitSystem units)
+{
+    m_report = std::move(report);
+    Screen *const ordered[] = {screens.enclosures, screens.fenestration, screens.regime, screens.report};
+    std::vector<Screen *> refillOrder;
+    for (std::size_t i = 0; i < std::size(ordered); ++i) {
+        addScreen(QString::fromLatin1(kScreenNames[i].form), QString::fromLatin1(kScreenNames[i].key), ordered[i]);
+        refillOrder.push_back(ordered[i]);
+    }
+    m_refill = std::make_unique<ControlRefill>(*m_document, std::move(refillOrder), m_report.recalculate);
+    m_files = std::make_unique<FileCommands>(*m_document, *m_refill);
+
+    // The units are applied while the record is still all zeros, then the
+    // new project is created and shown.
+    switchUnits(static_cast<int>(units));
+    m_document->resetToUntitled();
+    m_refill->RefillControls();
+
+    m_mdi->setActiveSubWindow(m_navigator->window(QStringLiteral("frm4")));
+    rebuildWindowMenu();
+    sizeAndCentre();
+}
+
+void MainWindow::sizeAndCentre()
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QSize area = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    const QSize designed(twipsToPixels(*this, 12050), twipsToPixels(*this, 8950));
+
+    // Large enough to show the biggest screen whole, when the desktop allows.
+    QSize content;
+    for (const ScreenName &s : kScreenNames) {
+        if (Screen *sc = m_navigator->screen(QString::fromLatin1(s.form)))
+            content = content.expandedTo(sc->sizeHint());
+    }
+    const int chrome = menuBar()->sizeHint().height() + m_toolBar->sizeHint().height() +
+                       m_picToolBar->height() + statusBar()->sizeHint().height();
+    const QSize wanted = designed.expandedTo(content + QSize(4, chrome + 4));
+
+    setMinimumSize(designed.boundedTo(area));
+    resize(wanted.boundedTo(area));
+    centreOnScreen(*this);
+}
+
+void MainWindow::RefillControls()
+{
+    m_refill->RefillControls();
+}
+
+void MainWindow::setUnitChecks(int index)
+{
+    for (QAction *option : m_unitsOption)
+        option->setChecked(false);
+    m_unitsOption[index]->setChecked(true);
+}
+
+void MainWindow::switchUnits(int index)
+{
+    index = index == 1 ? 1 : 0;
+    setUnitChecks(index);
+    m_refill->switchUnits(static_cast<UnitSystem>(index));
+}
+
+void MainWindow::CommitActiveField()
+{
+    // Only a field of a screen can hold a half-typed value.
+    QWidget *field = QApplication::focusWidget();
+    if (!field || !m_mdi->isAncestorOf(field))
+        return;
+    m_picToolBar->setFocus(Qt::OtherFocusReason);
+    field->setFocus(Qt::OtherFocusReason);
+    if (QApplication::focusWidget() == m_picToolBar) {
+        // The field went away while leaving it (a layout change hid it).
+        focusScreenIn(m_mdi->activeSubWindow());
+    }
+}
+
+void MainWindow::ButtonClick(const QString &key)
+{
+    if (key == QLatin1String("New"))
+        fileNew();
+    else if (key == QLatin1String("Open"))
+        fileOpen();
+    else if (key == QLatin1String("Save"))
+        fileSave();
+    else if (key == QLatin1String("Print"))
+        print();
+    else {
+        for (const ScreenName &s : kScreenNames) {
+            if (key == QLatin1String(s.key))
+                m_navigator->show(QString::fromLatin1(s.form));
+        }
+    }
+}
+
+Screen *MainWindow::activeScreen() const
+{
+    return m_navigator->screenIn(m_mdi->activeSubWindow());
+}
+
+void MainWindow::showContextHelp()
+{
+    if (QAction *title = menuBar()->activeAction(); title && title->menu()) {
+        m_context.prompts.showHelp(title->menu()->property(kHelpContextProperty).toInt());
+        return;
+    }
+    const Screen *screen = activeScreen();
+    m_context.prompts.showHelp(screen ? screen->helpContext() : kContentsHelpContext);
+}
+
+void MainWindow::helpContents()
+{
+    m_context.prompts.showHelp(kContentsHelpContext);
+}
+
+void MainWindow::showAbout()
+{
+    AboutDialog about(m_context.prompts, this);
+    about.exec();
+}
+
+void MainWindow::rebuildWindowMenu()
+{
+    m_windowMenu->clear();
+    const QList<QMdiSubWindow *> windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow *window = windows.at(i);
+        const Screen *screen = m_navigator->screenIn(window);
+        const QString title = screen ? screen->windowTitle() : window->windowTitle();
+        QAction *item = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
+        item->setObjectName(QStringLiteral("mnuWindowList(%1)").arg(i));
+        item->setCheckable(true);
+        item->setChecked(window == m_mdi->activeSubWindow());
+        connect(item, &QAction::triggered, this, [this, w = QPointer<QMdiSubWindow>(window)] {
+            if (w)
+                m_mdi->setActiveSubWindow(w);
+        });
+    }
+}
+
+void MainWindow::fileNew()
+{
+    m_files->New();
+}
+
+void MainWindow::fileOpen()
+{
+    m_files->Open();
+}
+
+void MainWindow::fileSave()
+{
+    m_files->Save();
+}
+
+void MainWindow::fileSaveAs()
+{
+    m_files->SaveAs();
+}
+
+void MainWindow::print()
+{
+    if (m_report.print)
+        m_report.print();
+}
+
+void MainWindow::printSetupAndPreview()
+{
+    if (m_report.printSetupAndPreview)
+        m_report.printSetupAndPreview();
+}
+
+void MainWindow::exitProgram()
+{
+    close();
+}
+
+void MainWindow::openEditor(ReferenceTable table)
+{
+    if (m_editorHook) {
+        m_editorHook(table);
+        return;
+    }
+    const QString editor = table == ReferenceTable::Isol  ? QStringLiteral("insulation")
+                           : table == ReferenceTable::Fen ? QStringLiteral("fenestration product")
+                                                          : QStringLiteral("city");
+    m_context.prompts.information(
+        QStringLiteral("The %1 editor is not part of this version of the program.").arg(editor));
+}
+
+void MainWindow::editInsulation()
+{
+    openEditor(ReferenceTable::Isol);
+}
+
+void MainWindow::editFenestration()
+{
+    openEditor(ReferenceTable::Fen);
+}
+
+void MainWindow::editCity()
+{
+    openEditor(ReferenceTable::City);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_files && !m_files->ConfirmSaveChanges()) {
+        event->ignore();
+        return;
+    }
+    const Status written = WriteStartupSetting(QString::fromLatin1(kUnitsKey),
+                                               QString::number(static_cast<int>(m_context.session.units)));
+    if (!written)
+        m_context.prompts.warning(QString::fromStdString(written.error().text));
+    if (m_closeHelp)
+        m_closeHelp();
+    m_closing = true;
+    event->accept();
+    QCoreApplication::quit();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Close:
+        // A screen's child window closes only with the frame.
+        if (!m_closing && qobject_cast<QMdiSubWindow *>(watched)) {
+            event->ignore();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (watched == m_picToolBar) {
+            focusScreenIn(m_mdi->activeSubWindow());
+            return true;
+        }
+        if (watched == m_toolBar || (watched->isWidgetType() && m_toolBar->isAncestorOf(static_cast<QWidget *>(watched))))
+            CommitActiveField();
+        break;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+            // An open menu has the keyboard: its topic, not the screen's.
+            if (auto *menu = qobject_cast<QMenu *>(watched)) {
+                m_context.prompts.showHelp(menu->property(kHelpContextProperty).toInt());
+                return true;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace kelvane

@@ -1,0 +1,140 @@
+#pragma once
+
+// frmMain: the frame that holds the four screens as maximised child
+// windows, with the menus, the toolbar and the status bar. It orchestrates;
+// the file commands, the refill and the navigation live in their own
+// classes.
+
+#include "refdb/referencelist.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+namespace kelvane {
+
+struct AppContext;
+class ControlRefill;
+class FileCommands;
+class MdiNavigator;
+class ProjectDocument;
+class Screen;
+class ScreenNavigator;
+
+// The four screens, in loading order.
+struct ScreenSet {
+    Screen *enclosures = nullptr;    // frm1
+    Screen *fenestration = nullptr;  // frm2
+    Screen *regime = nullptr;        // frm3
+    Screen *report = nullptr;        // frm4
+};
+
+// What the main window asks of the Report screen beyond the Screen
+// interface: its Recalculate (the last step of every refill) and the two
+// print commands of the File menu.
+struct ReportCommands {
+    std::function<void()> recalculate;
+    std::function<void()> print;
+    std::function<void()> printSetupAndPreview;
+};
+
+// The Edit menu opens the reference editors through this hook: it is
+// called with the table to edit and should run that editor modally (and,
+// after a commit, reload the list and call RefillControls()). Without a
+// hook the items say that the editor is not available.
+using EditorHook = std::function<void(ReferenceTable)>;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(AppContext &context, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The navigator the Report screen is built with; valid before load().
+    ScreenNavigator &navigator();
+
+    // Loading the main window: the screens become child windows in order
+    // and load their lists, the unit system is applied (to the record that
+    // is still all zeros), then a new project is created and shown. The
+    // Report screen is in front. The window is sized and centred, not shown.
+    void load(const ScreenSet &screens, ReportCommands report, UnitSystem units);
+
+    void setEditorHook(EditorHook hook) { m_editorHook = std::move(hook); }
+    // Called at exit to close the help windows the program opened.
+    void setHelpCloser(std::function<void()> closer) { m_closeHelp = std::move(closer); }
+
+    ProjectDocument &document();
+    FileCommands &fileCommands();
+    void RefillControls();
+
+    // The View menu: Units = index, check mark, refill with DocChanged kept.
+    void switchUnits(int index);
+
+    // Moves the focus to the tool strip and back, so that the field being
+    // typed in runs its leave-field handling (bounds, unit text) before a
+    // menu or toolbar command acts on the record.
+    void CommitActiveField();
+
+    // The toolbar's one handler: acts on the button's key ("New", "Open",
+    // "Save", "Print", "Enclosures", "Fenestration", "Regime", "Report");
+    // any other key does nothing.
+    void ButtonClick(const QString &key);
+
+    // F1: the topic of the highlighted top-level menu, else of the active
+    // screen.
+    void showContextHelp();
+    void showAbout();
+
+    QMdiArea *mdiArea() const { return m_mdi; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createMenus();
+    void createToolBar();
+    QMenu *addTopMenu(const QString &name, const QString &text, int helpContext);
+    QAction *addItem(QMenu *menu, const QString &name, const QString &text, void (MainWindow::*slot)());
+    void addScreen(const QString &name, const QString &caption, Screen *screen);
+    void rebuildWindowMenu();
+    void openEditor(ReferenceTable table);
+    void setUnitChecks(int index);
+    void print();
+    void printSetupAndPreview();
+    void fileNew();
+    void fileOpen();
+    void fileSave();
+    void fileSaveAs();
+    void exitProgram();
+    void editInsulation();
+    void editFenestration();
+    void editCity();
+    void helpContents();
+    Screen *activeScreen() const;
+    void sizeAndCentre();
+
+    AppContext &m_context;
+    std::unique_ptr<ProjectDocument> m_document;
+    std::unique_ptr<MdiNavigator> m_navigator;
+    std::unique_ptr<ControlRefill> m_refill;
+    std::unique_ptr<FileCommands> m_files;
+    ReportCommands m_report;
+    EditorHook m_editorHook;
+    std::function<void()> m_closeHelp;
+
+    QMdiArea *m_mdi = nullptr;
+    QWidget *m_picToolBar = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QMenu *m_windowMenu = nullptr;
+    QAction *m_unitsOption[2] = {};
+    bool m_closing = false;
+};
+
+} // namespace kelvane

@@ -1,0 +1,57 @@
+#include "app/program.h"
+
+#include "app/databasechoicedialog.h"
+#include "app/helpwindow.h"
+#include "app/mainwindow.h"
+#include "app/qtprompts.h"
+#include "report/reportprinting.h"
+#include "report/reportscreen.h"
+#include "screens/enclosuresscreen.h"
+#include "screens/fenestrationscreen.h"
+#include "screens/regimescreen.h"
+
+#include <QApplication>
+
+namespace kelvane {
+
+Program::Program(const StartupValues &start, UserPrompts &prompts)
+    : m_context{m_session, prompts, start.appPath, start.databaseFile},
+      m_window(std::make_unique<MainWindow>(m_context))
+{
+    auto *enclosures = new EnclosuresScreen(m_context, m_isol);
+    auto *fenestration = new FenestrationScreen(m_context, m_fen);
+    auto *regime = new RegimeScreen(m_context, m_city);
+    auto *report = new ReportScreen(m_context, m_window->navigator());
+    m_printing = std::make_unique<ReportPrinting>(*report, prompts, m_window.get());
+
+    ReportCommands commands;
+    commands.recalculate = [report] { report->recalculate(); };
+    commands.print = [this] { m_printing->print(); };
+    commands.printSetupAndPreview = [this] { m_printing->printSetupAndPreview(); };
+    m_window->setHelpCloser(&HelpWindow::closeAll);
+    m_window->load({enclosures, fenestration, regime, report}, std::move(commands), start.units);
+}
+
+Program::~Program() = default;
+
+int runKelvane()
+{
+    QtPrompts prompts;
+    const StartupResult start = StartUp(QCoreApplication::applicationDirPath(), prompts,
+                                        [&prompts] { return DatabaseChoiceDialog::choose(prompts); });
+    if (start.outcome == StartupOutcome::Ended)
+        return 0;
+    if (start.outcome == StartupOutcome::Failed)
+        return 1;
+
+    const QString helpFolder = HelpWindow::folderIn(start.values.appPath);
+    prompts.setHelpViewer([helpFolder](int context) {
+        HelpWindow::showTopic(helpFolder, context, QApplication::activeWindow());
+    });
+
+    Program program(start.values, prompts);
+    program.window().show();
+    return QApplication::exec();
+}
+
+} // namespace kelvane

@@ -1,0 +1,81 @@
+#include "app/projectdocument.h"
+
+#include "model/projectfile.h"
+#include "refdb/userprompts.h"
+
+namespace kelvane {
+
+QString captionFor(const QString &currentFileName)
+{
+    // A literal "[*]" in a path would otherwise be taken as Qt's
+    // modified-marker placeholder and vanish from the caption.
+    QString name = currentFileName;
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return QString::fromLatin1(kProgramTitle) + QStringLiteral(" - ") + name;
+}
+
+ProjectDocument::ProjectDocument(Session &session, UserPrompts &prompts, QObject *parent)
+    : QObject(parent), m_session(session), m_prompts(prompts)
+{
+}
+
+QString ProjectDocument::currentFileName() const
+{
+    return QString::fromStdString(m_session.currentFileName);
+}
+
+void ProjectDocument::setCurrentFileName(const QString &name)
+{
+    m_session.currentFileName = name.toStdString();
+}
+
+bool ProjectDocument::isUntitled() const
+{
+    return m_session.currentFileName == kUntitled;
+}
+
+QString ProjectDocument::failureText(const Error &error) const
+{
+    // The system's text alone ("Permission denied") does not say which
+    // file; the name goes first, as in the refill's message.
+    return currentFileName() + u'\n' + QString::fromStdString(error.text);
+}
+
+void ProjectDocument::LoadOrResetProject()
+{
+    if (isUntitled()) {
+        m_session.record = defaultProject();
+    } else {
+        auto loaded = loadProjectFile(m_session.currentFileName);
+        if (loaded) {
+            m_session.record = loaded.value();
+        } else {
+            m_prompts.warning(failureText(loaded.error()));
+            m_session.currentFileName = std::string(kUntitled);
+            m_session.record = defaultProject();
+        }
+    }
+    Q_EMIT captionChanged(caption());
+}
+
+void ProjectDocument::SaveProject()
+{
+    if (!isUntitled()) {
+        const Status saved = saveProjectFile(m_session.currentFileName, m_session.record);
+        if (saved) {
+            m_session.docChanged = false;
+        } else {
+            m_prompts.warning(failureText(saved.error()));
+            m_session.currentFileName = std::string(kUntitled);
+        }
+    }
+    Q_EMIT captionChanged(caption());
+}
+
+void ProjectDocument::resetToUntitled()
+{
+    m_session.currentFileName = std::string(kUntitled);
+    LoadOrResetProject();
+}
+
+} // namespace kelvane

@@ -1,0 +1,121 @@
+#include "app/qtprompts.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace kelvane {
+namespace {
+
+const QString kTitle = QStringLiteral("Kelvane");
+
+QWidget *dialogParent()
+{
+    return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+}
+
+void message(QMessageBox::Icon icon, const QString &text)
+{
+    QMessageBox box(icon, kTitle, text, QMessageBox::Ok, dialogParent());
+    box.exec();
+}
+
+// A file dialog that keeps the project filter and refuses names in a
+// folder that does not exist, instead of handing such a name on to fail
+// later.
+std::optional<QString> runFileDialog(QFileDialog &dialog)
+{
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QString chosen = dialog.selectedFiles().constFirst();
+        const QFileInfo info(chosen);
+        if (info.absoluteDir().exists())
+            return QDir::toNativeSeparators(info.absoluteFilePath());
+        QMessageBox::warning(&dialog, kTitle,
+                             QStringLiteral("%1\nThe folder does not exist. Check the path and try again.")
+                                 .arg(QDir::toNativeSeparators(chosen)));
+    }
+}
+
+} // namespace
+
+void QtPrompts::warning(const QString &text)
+{
+    message(QMessageBox::Warning, text);
+}
+
+void QtPrompts::information(const QString &text)
+{
+    message(QMessageBox::Information, text);
+}
+
+void QtPrompts::error(const QString &text)
+{
+    message(QMessageBox::Critical, text);
+}
+
+UserPrompts::Answer QtPrompts::question(const QString &text, bool withCancel)
+{
+    QMessageBox box(QMessageBox::Question, kTitle, text,
+                    withCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+                               : QMessageBox::Yes | QMessageBox::No,
+                    dialogParent());
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::No);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return withCancel ? Answer::Cancel : Answer::No;
+    }
+}
+
+std::optional<QString> QtPrompts::openFileName(const QString &title, const QString &filter)
+{
+    QFileDialog dialog(dialogParent(), title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return runFileDialog(dialog);
+}
+
+std::optional<QString> QtPrompts::saveFileName(const QString &title, const QString &initialName,
+                                               const QString &filter, const QString &defaultSuffix)
+{
+    QFileDialog dialog(dialogParent(), title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (!initialName.isEmpty())
+        dialog.selectFile(initialName);
+    return runFileDialog(dialog);
+}
+
+bool QtPrompts::printerSetup(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, dialogParent());
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    // Choosing the printer and its paper only; printing comes later.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
+        if (auto *ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    }
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtPrompts::showHelp(int context)
+{
+    if (m_helpViewer)
+        m_helpViewer(context);
+}
+
+} // namespace kelvane

@@ -1,0 +1,47 @@
+#pragma once
+
+// RefillControls: writes every control of the four screens from the
+// record. Each screen's refill runs its controls' own handling, which is
+// how the reference caches and the screens' derived state follow a newly
+// loaded project; the refill ends with DocChanged cleared and a
+// recalculation of the results.
+
+#include "model/session.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace kelvane {
+
+class ProjectDocument;
+class Screen;
+
+class ControlRefill {
+public:
+    // `screens` in refill order (frm1, frm2, frm3, frm4); `recalculate` is
+    // the Report screen's Recalculate.
+    ControlRefill(ProjectDocument &document, std::vector<Screen *> screens, std::function<void()> recalculate);
+
+    // Refills every screen. When a screen cannot take the record (a list
+    // position outside its list), the failure is shown with the file's
+    // name, the project becomes "Untitled" with the defaults, and the
+    // screens are refilled again.
+    void RefillControls();
+
+    // The unit switch: Units = `units`, then a refill that leaves
+    // DocChanged as it was. The switch converts nothing itself, but every
+    // box rewritten in the new system stores its shown value back, so
+    // American units round lengths to whole inches and so on.
+    void switchUnits(UnitSystem units);
+
+private:
+    bool refillOnce(QString &error);
+
+    ProjectDocument &m_document;
+    std::vector<Screen *> m_screens;
+    std::function<void()> m_recalculate;
+};
+
+} // namespace kelvane

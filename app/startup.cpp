@@ -1,0 +1,60 @@
+#include "app/startup.h"
+
+#include "app/settings.h"
+#include "refdb/userprompts.h"
+#include "units/units.h"
+
+#include <QDir>
+
+namespace kelvane {
+
+QString programFolder(const QString &applicationDirPath)
+{
+    QString folder = QDir::toNativeSeparators(applicationDirPath.trimmed());
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    return folder;
+}
+
+UnitSystem unitsFromSetting(const QString &text)
+{
+    if (text.isEmpty())
+        return UnitSystem::International;
+    const auto n = roundForStore(LeadingNumber(text.toStdString()));
+    return n && *n == 1 ? UnitSystem::American : UnitSystem::International;
+}
+
+StartupResult StartUp(const QString &applicationDirPath, UserPrompts &prompts, const DatabaseChooser &choose)
+{
+    const auto fail = [&prompts](const Error &error) {
+        prompts.warning(QString::fromStdString(error.text));
+        return StartupResult{StartupOutcome::Failed, {}};
+    };
+
+    QString databaseName;
+    for (;;) {
+        const auto stored = ReadStartupSetting(QString::fromLatin1(kDatabaseFileKey));
+        if (!stored)
+            return fail(stored.error());
+        databaseName = stored.value();
+        if (!databaseName.isEmpty())
+            break;
+        const auto choice = choose();
+        if (!choice)
+            return fail(choice.error());
+        if (choice.value() == ChoiceOutcome::Ended)
+            return {StartupOutcome::Ended, {}};
+    }
+
+    const auto unitsText = ReadStartupSetting(QString::fromLatin1(kUnitsKey));
+    if (!unitsText)
+        return fail(unitsText.error());
+
+    StartupValues values;
+    values.appPath = programFolder(applicationDirPath);
+    values.databaseFile = values.appPath + databaseName;
+    values.units = unitsFromSetting(unitsText.value());
+    return {StartupOutcome::Ready, values};
+}
+
+} // namespace kelvane

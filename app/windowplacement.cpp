@@ -1,0 +1,27 @@
+#include "app/windowplacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+
+namespace kelvane {
+
+int twipsToPixels(const QWidget &widget, int twips)
+{
+    return static_cast<int>(std::lround(twips * widget.logicalDpiX() / 1440.0));
+}
+
+void centreOnScreen(QWidget &window)
+{
+    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(area.center());
+    window.move(frame.topLeft());
+}
+
+} // namespace kelvane

@@ -1,0 +1,120 @@
+#include "report/infobox.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
+
+namespace kelvane {
+
+namespace {
+
+// Ctrl+letter is a command; AltGr (Ctrl+Alt on some systems) types text.
+bool isCommandChord(Qt::KeyboardModifiers m)
+{
+    return (m & (Qt::ControlModifier | Qt::MetaModifier)) && !(m & Qt::AltModifier);
+}
+
+} // namespace
+
+InfoBox::InfoBox(int maxLength, QWidget *parent) : QPlainTextEdit(parent), m_maxLength(maxLength)
+{
+    setTabChangesFocus(true);
+}
+
+QString InfoBox::storedForm(const QString &shown)
+{
+    QString stored = shownForm(shown);
+    stored.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return stored;
+}
+
+QString InfoBox::shownForm(const QString &stored)
+{
+    QString shown = stored;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    shown.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    shown.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return shown;
+}
+
+int InfoBox::storedLength(const QString &shown) { return static_cast<int>(storedForm(shown).size()); }
+
+QString InfoBox::fitting(const QString &text, int room)
+{
+    const QString shown = shownForm(text);
+    int used = 0;
+    qsizetype end = 0;
+    while (end < shown.size()) {
+        const bool pair = shown.at(end).isHighSurrogate() && end + 1 < shown.size() && shown.at(end + 1).isLowSurrogate();
+        const int width = pair ? 2 : 1;
+        const int cost = shown.at(end) == QLatin1Char('\n') ? 2 : width;
+        if (used + cost > room)
+            break;
+        used += cost;
+        end += width;
+    }
+    return shown.left(end);
+}
+
+int InfoBox::room() const
+{
+    const QString selected = textCursor().selectedText();
+    return m_maxLength - (storedLength(toPlainText()) - storedLength(selected));
+}
+
+void InfoBox::keyPressEvent(QKeyEvent *event)
+{
+    QString inserted;
+    if (event->matches(QKeySequence::InsertParagraphSeparator) || event->matches(QKeySequence::InsertLineSeparator)) {
+        inserted = QStringLiteral("\n");
+    } else if (!event->text().isEmpty() && !isCommandChord(event->modifiers())) {
+        const QChar first = event->text().at(0);
+        if (first.isPrint() || first.isSurrogate())
+            inserted = event->text();
+    }
+    if (!inserted.isEmpty() && storedLength(inserted) > room()) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void InfoBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString commit = event->commitString();
+    const QString fits = fitting(commit, room());
+    if (fits.size() == commit.size()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(fits, event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&cut);
+    QApplication::beep();
+}
+
+void InfoBox::insertFromMimeData(const QMimeData *source)
+{
+    if (!source || !source->hasText())
+        return;
+    const QString text = shownForm(source->text());
+    const QString fits = fitting(text, room());
+    if (fits.size() < text.size())
+        QApplication::beep();
+    if (fits.isEmpty())
+        return;
+    textCursor().insertText(fits);
+    ensureCursorVisible();
+}
+
+void InfoBox::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    selectAll();
+}
+
+} // namespace kelvane

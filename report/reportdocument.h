@@ -1,0 +1,72 @@
+#pragma once
+
+// The printed report: an HTML template with a placeholder for every field
+// of the print table ({{gain wall 1}}, {{Customer Info}}, ...) plus
+// {{report date}} and {{project file}}, filled from a map of field name to
+// text and laid out with QTextDocument. One document serves every output:
+// the printer, the print preview and PDF files all go through
+// renderReport(). Needs Qt Gui only, so a command-line tool can make PDFs
+// under a QGuiApplication on the offscreen platform.
+
+#include "model/result.h"
+
+#include <QHash>
+#include <QPageSize>
+#include <QString>
+
+#include <memory>
+
+class QPagedPaintDevice;
+class QTextDocument;
+
+namespace kelvane {
+
+inline constexpr auto kReportTemplateFile = "kelvprint.rpt";
+
+// Placeholders the template may hold besides the print table's fields.
+inline constexpr auto kReportDatePlaceholder = "report date";
+inline constexpr auto kProjectFilePlaceholder = "project file";
+
+// Field name (as the print table spells it) to the text of its cell.
+using ReportFields = QHash<QString, QString>;
+
+// Reads the template (UTF-8). A missing or unreadable file gives the path
+// and the system's text.
+Result<QString> loadReportTemplate(const QString &path);
+
+// The names of the placeholders in `templateHtml`, in order of appearance.
+QStringList reportPlaceholders(const QString &templateHtml);
+
+// Replaces every {{name}} by the HTML-escaped text of that field, line
+// breaks kept. A name that `fields` lacks becomes empty, so a blank row
+// stays blank and no stray braces reach the page.
+QString fillReportTemplate(const QString &templateHtml, const ReportFields &fields);
+
+// The filled report, laid out for `device`'s page. Content taller than one
+// page is scaled down to fit one page: the report is a single sheet.
+class ReportDocument {
+public:
+    explicit ReportDocument(const QString &filledHtml);
+    ~ReportDocument();
+    ReportDocument(const ReportDocument &) = delete;
+    ReportDocument &operator=(const ReportDocument &) = delete;
+
+    // Paints the report on a printer, a PDF writer or a preview's printer.
+    // Margins narrower than kMinimumMarginMm are widened first. Fails when
+    // the device cannot be painted on (no printer, unwritable file).
+    Status render(QPagedPaintDevice &device) const;
+
+    // The plain text of the report, for checks and the clipboard.
+    QString plainText() const;
+
+    static constexpr double kMinimumMarginMm = 15.0;
+
+private:
+    std::unique_ptr<QTextDocument> m_document;
+};
+
+// Writes the filled report as a one-page PDF.
+Status exportReportPdf(const QString &filledHtml, const QString &path,
+                       const QPageSize &pageSize = QPageSize(QPageSize::A4));
+
+} // namespace kelvane

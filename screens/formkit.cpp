@@ -1,0 +1,122 @@
+#include "screens/formkit.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+
+#include <algorithm>
+
+namespace kelvane {
+
+QString qtext(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString indexedName(const char *control, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(control)).arg(index);
+}
+
+int rowHeight()
+{
+    static const int height = [] {
+        QComboBox list;
+        QLineEdit box;
+        return std::max(list.sizeHint().height(), box.sizeHint().height());
+    }();
+    return height;
+}
+
+QGridLayout *screenGrid(QWidget *owner, bool margins)
+{
+    auto *grid = new QGridLayout(owner);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(4);
+    if (!margins)
+        grid->setContentsMargins(0, 0, 0, 0);
+    return grid;
+}
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setMinimumHeight(rowHeight());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+QLabel *columnHeading(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    return label;
+}
+
+QLabel *valueLabel(const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setFixedHeight(rowHeight());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setIndent(4);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("North-West")) + 12);
+    return label;
+}
+
+QComboBox *dropDown(const QString &name, QWidget *parent)
+{
+    auto *list = new QComboBox(parent);
+    list->setObjectName(name);
+    list->setEditable(false);
+    list->setFixedHeight(rowHeight());
+    return list;
+}
+
+void fill(QComboBox *list, ListTexts texts)
+{
+    list->clear();
+    for (std::string_view t : texts)
+        list->addItem(qtext(t));
+    list->setCurrentIndex(-1);
+}
+
+QComboBox *referenceDropDown(const QString &name, QAbstractItemModel *model, int minimumChars, QWidget *parent)
+{
+    QComboBox *list = dropDown(name, parent);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(minimumChars);
+    list->setMaxVisibleItems(20);
+    if (auto *view = qobject_cast<QListView *>(list->view()))
+        view->setUniformItemSizes(true);
+    list->setModel(model);
+    list->setCurrentIndex(-1);
+    return list;
+}
+
+void keepPlaceWhenHidden(QWidget *widget)
+{
+    QSizePolicy p = widget->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(p);
+}
+
+void chainTabOrder(const QList<QWidget *> &widgets)
+{
+    for (qsizetype i = 1; i < widgets.size(); ++i)
+        QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+}
+
+void chainTabOrder(std::initializer_list<QWidget *> widgets)
+{
+    chainTabOrder(QList<QWidget *>(widgets));
+}
+
+} // namespace kelvane

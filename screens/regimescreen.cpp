@@ -1,0 +1,255 @@
+#include "screens/regimescreen.h"
+
+#include "model/caches.h"
+#include "model/lists.h"
+#include "refdb/appcontext.h"
+#include "refdb/referencelist.h"
+#include "screens/controlhandling.h"
+#include "screens/formkit.h"
+#include "screens/numericbox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace kelvane {
+namespace {
+
+constexpr int kCityChars = 22;
+
+void addRow(QGridLayout *grid, int row, const QString &text, QWidget *control)
+{
+    grid->addWidget(caption(text, control->parentWidget()), row, 0);
+    grid->addWidget(control, row, 1);
+}
+
+} // namespace
+
+RegimeScreen::RegimeScreen(AppContext &context, ReferenceList &cities, QWidget *parent)
+    : InputScreen(context, cities, QStringLiteral("frm3"), QStringLiteral("Regime"), 143, parent)
+{
+    auto *halves = new QHBoxLayout(page());
+    halves->setSpacing(32);
+    halves->addLayout(buildConditions(), 1);
+    halves->addLayout(buildClimateAndGains(), 1);
+    bindHandling();
+    chainTabOrder({m_roomTemp, m_roomHum, m_ventRate, m_sanNorm, m_roomAmb, m_ventTemp, m_ventHum, m_groundTemp,
+                   m_cityName, m_utopia, m_cracks, m_people, m_activity, m_sanNormRate, m_electric,
+                   m_nonelectric, m_miscGains, m_miscDet, m_safety});
+}
+
+QLayout *RegimeScreen::buildConditions()
+{
+    QWidget *p = page();
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(4);
+    m_roomTemp = numericBox("txtRoomTemp", -1, p);
+    m_roomHum = numericBox("txtRoomHum", -1, p);
+    m_ventRate = numericBox("txtVentRate", -1, p);
+    m_sanNorm = new QCheckBox(QStringLiteral("Minimum Rate"), p);
+    m_sanNorm->setObjectName(QStringLiteral("chkSanNorm"));
+    keepPlaceWhenHidden(m_sanNorm);
+    m_roomAmb = dropDown(QStringLiteral("cboRoomAmb"), p);
+    m_groundTemp = numericBox("txtGroundTemp", -1, p);
+
+    addRow(grid, 0, QStringLiteral("Room Space Air Temperature Setpoint"), m_roomTemp);
+    addRow(grid, 1, QStringLiteral("Room Space Air Relative Humidity"), m_roomHum);
+    addRow(grid, 2, QStringLiteral("Room Volume Ventilation Air Exchange Rate"), m_ventRate);
+    grid->addWidget(m_sanNorm, 3, 1);
+    addRow(grid, 4, QStringLiteral("Room Volume Ventilation"), m_roomAmb);
+
+    // The forced-air boxes show and hide together; their captions stay.
+    m_picMix = new QWidget(p);
+    m_picMix->setObjectName(QStringLiteral("picMix"));
+    keepPlaceWhenHidden(m_picMix);
+    QGridLayout *mix = screenGrid(m_picMix, false);
+    m_ventTemp = numericBox("txtVentTemp", -1, m_picMix);
+    m_ventHum = numericBox("txtVentHum", -1, m_picMix);
+    mix->addWidget(m_ventTemp, 0, 0);
+    mix->addWidget(m_ventHum, 1, 0);
+    grid->addWidget(caption(QStringLiteral("Room Volume Ventilation Air Temperature"), p), 5, 0);
+    grid->addWidget(caption(QStringLiteral("Room Volume Ventilation Air Relative Humidity"), p), 6, 0);
+    grid->addWidget(m_picMix, 5, 1, 2, 1);
+
+    addRow(grid, 7, QStringLiteral("Temperature of Ground under Room Floor"), m_groundTemp);
+    grid->setRowStretch(8, 1);
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
+
+QLayout *RegimeScreen::buildClimateAndGains()
+{
+    QWidget *p = page();
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(4);
+
+    m_cityName = referenceDropDown(QStringLiteral("cboCityName"), kCityChars, p);
+    m_utopia = dropDown(QStringLiteral("cboUtopia"), p);
+    m_utopiaDef = new QLabel(p);
+    m_utopiaDef->setObjectName(QStringLiteral("lblUtopiaDef"));
+    m_utopiaDef->setMinimumHeight(rowHeight());
+    keepPlaceWhenHidden(m_utopia);
+    keepPlaceWhenHidden(m_utopiaDef);
+    addRow(grid, 0, QStringLiteral("City"), m_cityName);
+    grid->addWidget(m_utopia, 0, 2);
+    grid->addWidget(m_utopiaDef, 1, 1, 1, 2);
+
+    m_miscGainsFrame = new QGroupBox(QStringLiteral("Maintenance Heat Gains"), p);
+    m_miscGainsFrame->setObjectName(QStringLiteral("fraMiscGains"));
+    keepPlaceWhenHidden(m_miscGainsFrame);
+    auto *frame = new QGridLayout(m_miscGainsFrame);
+    frame->setHorizontalSpacing(8);
+    frame->setVerticalSpacing(4);
+    m_cracks = dropDown(QStringLiteral("cboCracks"), m_miscGainsFrame);
+    m_people = numericBox("txtPeople", -1, m_miscGainsFrame);
+    m_activity = dropDown(QStringLiteral("cboActivity"), m_miscGainsFrame);
+    m_sanNormRate = numericBox("txtSanNorm", -1, m_miscGainsFrame);
+    keepPlaceWhenHidden(m_sanNormRate);
+    m_electric = numericBox("txtElectric", -1, m_miscGainsFrame);
+    m_nonelectric = numericBox("txtNonelectric", -1, m_miscGainsFrame);
+    addRow(frame, 0, QStringLiteral("Infiltration"), m_cracks);
+    addRow(frame, 1, QStringLiteral("Number of People Appearing Inside at One Time"), m_people);
+    addRow(frame, 2, QStringLiteral("Degree of Activity"), m_activity);
+    addRow(frame, 3, QStringLiteral("Minimum Rate of Outside Air Supply per Person"), m_sanNormRate);
+    addRow(frame, 4, QStringLiteral("Daily Average Total Power of Electric Appliances"), m_electric);
+    addRow(frame, 5, QStringLiteral("Daily Average Total Heat Gain from Miscellaneous Sources"), m_nonelectric);
+    frame->setColumnStretch(1, 1);
+    grid->addWidget(m_miscGainsFrame, 2, 0, 1, 3);
+
+    m_miscGainsCaption = caption(QStringLiteral("Maintenance Heat Gains Percentage"), p);
+    m_miscGainsCaption->setObjectName(QStringLiteral("lblMiscGains"));
+    keepPlaceWhenHidden(m_miscGainsCaption);
+    m_miscGains = numericBox("txtMiscGains", -1, p);
+    keepPlaceWhenHidden(m_miscGains);
+    m_miscDet = new QCheckBox(QStringLiteral("Detailed"), p);
+    m_miscDet->setObjectName(QStringLiteral("chkMiscDet"));
+    grid->addWidget(m_miscGainsCaption, 3, 0);
+    grid->addWidget(m_miscGains, 3, 1);
+    grid->addWidget(m_miscDet, 3, 2);
+
+    m_safety = numericBox("txtSafety", -1, p);
+    addRow(grid, 4, QStringLiteral("Safety Factor Percentage"), m_safety);
+    grid->setRowStretch(5, 1);
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
+
+void RegimeScreen::bindHandling()
+{
+    ProjectRecord &r = record();
+    bindCheck(m_sanNorm, [&r]() -> int16_t & { return r.SanNorm; }, [this] { showMinimumRate(); });
+    bindPosition(m_roomAmb, [&r]() -> int16_t & { return r.RoomAmb; }, [this] { showVentilationAir(); });
+    onChange(m_cityName, context().prompts, [this] { chooseCity(); });
+    bindPosition(m_utopia, [&r]() -> int16_t & { return r.Utopia; }, [this] { chooseHemisphere(); });
+    bindPosition(m_cracks, [&r]() -> int16_t & { return r.Cracks; });
+    bindPosition(m_activity, [&r]() -> int16_t & { return r.Activity; });
+    bindCheck(m_miscDet, [&r]() -> int16_t & { return r.MiscDet; }, [this] { showDetail(); });
+}
+
+void RegimeScreen::load()
+{
+    fill(m_roomAmb, kVentilationKinds);
+    fill(m_cracks, kInfiltrationLevels);
+    fill(m_utopia, kHemispheres);
+    fill(m_activity, kActivities);
+    loadReferenceList();
+}
+
+Status RegimeScreen::refill()
+{
+    ProjectRecord &r = record();
+    m_roomHum->refill();
+    m_ventRate->refill();
+    if (Status s = setCheckFrom(m_sanNorm, r.SanNorm); !s)
+        return s;
+    if (Status s = setControlPosition(m_roomAmb, r.RoomAmb); !s)
+        return s;
+    m_ventHum->refill();
+    // The city before the hemisphere: with a city chosen, the hemisphere
+    // leaves the climate as the city set it.
+    if (Status s = selectStoredName(m_cityName, r.CityName); !s)
+        return s;
+    if (Status s = setControlPosition(m_utopia, r.Utopia); !s)
+        return s;
+    if (Status s = setControlPosition(m_cracks, r.Cracks); !s)
+        return s;
+    m_people->refill();
+    if (Status s = setControlPosition(m_activity, r.Activity); !s)
+        return s;
+    m_electric->refill();
+    m_miscGains->refill();
+    if (Status s = setCheckFrom(m_miscDet, r.MiscDet); !s)
+        return s;
+    m_safety->refill();
+    m_roomTemp->refill();
+    m_ventTemp->refill();
+    m_groundTemp->refill();
+    m_sanNormRate->refill();
+    m_nonelectric->refill();
+    return success();
+}
+
+void RegimeScreen::chooseCity()
+{
+    const QString chosen = m_cityName->currentText();
+    record().CityName.assign(chosen.toStdString());
+    session().docChanged = true;
+
+    const bool defaults = chosen == qtext(kDefaultParametersEntry);
+    if (defaults) {
+        applyDefaultClimate();
+    } else if (auto found = list().city(chosen)) {
+        session().caches.CityData = *found;
+    } else {
+        // The table lost the city after the list was filled: the chosen
+        // hemisphere's default climate stands in for it.
+        applyDefaultClimate();
+    }
+    m_utopia->setVisible(defaults);
+    m_utopiaDef->setVisible(defaults);
+}
+
+void RegimeScreen::chooseHemisphere()
+{
+    if (m_cityName->currentText() == qtext(kDefaultParametersEntry))
+        applyDefaultClimate();
+}
+
+void RegimeScreen::applyDefaultClimate()
+{
+    // Without a hemisphere chosen, the climate and its caption stay.
+    if (const HemisphereClimate *h = hemisphereClimate(m_utopia->currentText().toStdString())) {
+        session().caches.CityData = h->climate;
+        m_utopiaDef->setText(qtext(h->caption));
+    }
+}
+
+void RegimeScreen::showVentilationAir()
+{
+    const QString kind = m_roomAmb->currentText();
+    if (kind == qtext(kVentilationKinds[0]))
+        m_picMix->hide();
+    else if (kind == qtext(kVentilationKinds[1]))
+        m_picMix->show();
+}
+
+void RegimeScreen::showMinimumRate()
+{
+    m_sanNormRate->setVisible(m_sanNorm->isChecked());
+}
+
+void RegimeScreen::showDetail()
+{
+    const bool detailed = m_miscDet->isChecked();
+    m_miscGainsFrame->setVisible(detailed);
+    m_sanNorm->setVisible(detailed);
+    m_miscGainsCaption->setVisible(!detailed);
+    m_miscGains->setVisible(!detailed);
+}
+
+} // namespace kelvane

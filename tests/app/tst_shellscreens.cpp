@@ -1,0 +1,194 @@
+// The shell with the real input screens: the unit switch's rounding, Open
+// in American units, a half-typed value committed before a menu acts, and
+// a file whose list positions the screens cannot show.
+
+#include "app/filecommands.h"
+#include "app/mainwindow.h"
+#include "common/scriptedprompts.h"
+#include "fakescreens.h"
+#include "model/projectfile.h"
+#include "refdb/appcontext.h"
+#include "refdb/referencelist.h"
+#include "screens/enclosuresscreen.h"
+#include "screens/fenestrationscreen.h"
+#include "screens/regimescreen.h"
+#include "tempsettings.h"
+#include "units/entry.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kelvane;
+using kelvane::test::FakeScreen;
+using kelvane::test::ScriptedPrompts;
+using Answer = UserPrompts::Answer;
+
+namespace {
+
+// The three input screens on a private copy of the reference database
+// (the program locks it while open); the report is a logging stand-in.
+struct Shell {
+    explicit Shell(UnitSystem units = UnitSystem::International)
+        : context{session, prompts, dir.path() + u'/', dir.path() + QStringLiteral("/kelvane.mdb")}
+    {
+        const QString source = qEnvironmentVariable("KELVANE_PROGRAM_DIR") + QStringLiteral("/kelvane.mdb");
+        if (!QFile::copy(source, context.databaseFile))
+            qFatal("cannot copy %s", qPrintable(source));
+        prompts.setStrictMessages(true);
+        auto *frm1 = new EnclosuresScreen(context, isol);
+        auto *frm2 = new FenestrationScreen(context, fen);
+        auto *frm3 = new RegimeScreen(context, city);
+        auto *frm4 = new FakeScreen(session, log, QStringLiteral("frm4"), 144, false);
+        window.load({frm1, frm2, frm3, frm4}, {}, units);
+    }
+
+    QLineEdit *box(const QString &name) { return window.findChild<QLineEdit *>(name); }
+    QString path(const QString &name) const { return dir.path() + u'/' + name; }
+
+    QTemporaryDir dir;
+    kelvane::test::TempSettings settings;
+    Session session;
+    ScriptedPrompts prompts;
+    AppContext context;
+    ReferenceList isol{ReferenceTable::Isol};
+    ReferenceList fen{ReferenceTable::Fen};
+    ReferenceList city{ReferenceTable::City};
+    QStringList log;
+    MainWindow window{context};
+};
+
+void writeProject(const QString &path, const ProjectRecord &record)
+{
+    const std::string bytes = encodeProject(record);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+} // namespace
+
+class TestShellScreens : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void unitSwitchRounding_data();
+    void unitSwitchRounding();
+    void openInAmericanUnits();
+    void halfTypedValueBoundedBeforeMenu();
+    void positionOutsideListGivesNewProject();
+};
+
+void TestShellScreens::unitSwitchRounding_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("lShaped");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("american");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("back");
+    QTest::newRow("height-2000mm-is-79in") << "txtWallHeight" << -1 << false << 2000 << "79 in" << 2007 << "2007 mm";
+    // Below the box's minimum afterwards; only leaving the box corrects it.
+    QTest::newRow("l-wall-1000mm-is-39in") << "txtLWallLength" << 3 << true << 1000 << "39 in" << 991 << "991 mm";
+    QTest::newRow("air-rate-21-rounds-to-20") << "txtSanNorm" << -1 << false << 21 << "12 cu.ft/min" << 20
+                                              << "20 cu.m/h";
+    QTest::newRow("air-rate-20-stays") << "txtSanNorm" << -1 << false << 20 << "12 cu.ft/min" << 20 << "20 cu.m/h";
+    QTest::newRow("misc-gain-10-becomes-9") << "txtNonelectric" << -1 << false << 10 << "9 BTU/h" << 9 << "9 kJ/h";
+    QTest::newRow("misc-gain-1000-stays") << "txtNonelectric" << -1 << false << 1000 << "948 BTU/h" << 1000
+                                          << "1000 kJ/h";
+    QTest::newRow("room-24C-survives") << "txtRoomTemp" << -1 << false << 24 << "75 °F" << 24 << "24 °C";
+    QTest::newRow("room-25C-is-77F") << "txtRoomTemp" << -1 << false << 25 << "77 °F" << 25 << "25 °C";
+}
+
+void TestShellScreens::unitSwitchRounding()
+{
+    QFETCH(QString, box);
+    QFETCH(int, index);
+    QFETCH(bool, lShaped);
+    QFETCH(int, value);
+    QFETCH(QString, american);
+    QFETCH(int, stored);
+    QFETCH(QString, back);
+    Shell s;
+    const BoxSpec *spec = findBox(box.toStdString());
+    QVERIFY(spec);
+    const QString name = QString::fromStdString(controlName(*spec, index));
+    if (lShaped)
+        s.session.record.RoomLayout = 1;
+    fieldRef(s.session.record, spec->field, index) = value;
+    s.window.RefillControls();
+    s.session.docChanged = true;
+
+    s.window.switchUnits(1);
+    QCOMPARE(s.box(name)->text(), american);
+    QCOMPARE(fieldRef(s.session.record, spec->field, index), stored);
+    QVERIFY(s.session.docChanged);
+
+    s.window.switchUnits(0);
+    QCOMPARE(s.box(name)->text(), back);
+    QCOMPARE(fieldRef(s.session.record, spec->field, index), stored);
+    QVERIFY(s.session.docChanged);
+}
+
+void TestShellScreens::openInAmericanUnits()
+{
+    Shell s(UnitSystem::American);
+    ProjectRecord r = defaultProject();
+    r.WallHeight = 3000;
+    r.SanNormRate = 21;
+    writeProject(s.path(QStringLiteral("office.rcf")), r);
+    s.prompts.answerFile(s.path(QStringLiteral("office.rcf")));
+    s.window.fileCommands().Open();
+
+    QCOMPARE(s.box(QStringLiteral("txtWallHeight"))->text(), QStringLiteral("118 in"));
+    QCOMPARE(s.session.record.WallHeight, 2997);
+    QCOMPARE(s.session.record.SanNormRate, 20);
+    QVERIFY(!s.session.docChanged);
+    QCOMPARE(s.window.windowTitle(), QStringLiteral("Kelvane 2.0e - ") + s.path(QStringLiteral("office.rcf")));
+}
+
+void TestShellScreens::halfTypedValueBoundedBeforeMenu()
+{
+    Shell s;
+    s.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&s.window));
+    s.window.ButtonClick(QStringLiteral("Enclosures"));
+    QLineEdit *height = s.box(QStringLiteral("txtWallHeight"));
+    height->setFocus();
+    QVERIFY(height->hasFocus());
+    height->selectAll();
+    QTest::keyClicks(height, QStringLiteral("500"));
+    QCOMPARE(s.session.record.WallHeight, 500);
+
+    Q_EMIT s.window.findChild<QMenu *>(QStringLiteral("mnuFile"))->aboutToShow();
+    QCOMPARE(s.session.record.WallHeight, 2000);
+    QCOMPARE(height->text(), QStringLiteral("2000 mm"));
+    QVERIFY(height->hasFocus());
+}
+
+void TestShellScreens::positionOutsideListGivesNewProject()
+{
+    Shell s;
+    ProjectRecord r = defaultProject();
+    r.WallHeight = 3000;
+    r.ExtShade[4] = 12;  // the exterior shading list has 8 entries
+    writeProject(s.path(QStringLiteral("odd.rcf")), r);
+    s.prompts.setStrictMessages(false);
+    s.prompts.answerFile(s.path(QStringLiteral("odd.rcf")));
+    s.window.fileCommands().Open();
+
+    QCOMPARE(s.prompts.kinds(), QStringList({QStringLiteral("open"), QStringLiteral("warning")}));
+    QVERIFY2(s.prompts.lastText().startsWith(s.path(QStringLiteral("odd.rcf")) + u'\n'),
+             qPrintable(s.prompts.lastText()));
+    QCOMPARE(s.session.currentFileName, std::string("Untitled"));
+    QCOMPARE(s.box(QStringLiteral("txtWallHeight"))->text(), QStringLiteral("2000 mm"));
+    QCOMPARE(s.session.record.WallHeight, 2000);
+    QCOMPARE(s.session.record.ExtShade[4], 0);
+    QVERIFY(!s.session.docChanged);
+    QCOMPARE(s.window.windowTitle(), QStringLiteral("Kelvane 2.0e - Untitled"));
+}
+
+QTEST_MAIN(TestShellScreens)
+#include "tst_shellscreens.moc"

@@ -1,0 +1,370 @@
+// The Report screen: its controls, the figures it shows, the information
+// boxes, the way from a caption to its input field, the highlight.
+
+#include "reportfixture.h"
+#include "report/captionlabel.h"
+#include "report/infobox.h"
+#include "report/navigation.h"
+#include "report/reportrows.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScopeGuard>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+using namespace kelvane;
+using namespace kelvane::test;
+
+namespace {
+
+QStringList L(std::initializer_list<const char *> items)
+{
+    QStringList list;
+    for (const char *item : items)
+        list << QLatin1String(item);
+    return list;
+}
+
+QLabel *label(ReportScreen &screen, const QString &name)
+{
+    auto *l = screen.findChild<QLabel *>(name);
+    if (!l)
+        qWarning("no label %s", qPrintable(name));
+    return l;
+}
+
+QPlainTextEdit *box(ReportScreen &screen, const char *name)
+{
+    return screen.findChild<QPlainTextEdit *>(QLatin1String(name));
+}
+
+} // namespace
+
+class TestReportScreen : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void controls()
+    {
+        ReportFixture f;
+        ReportScreen &s = *f.screen;
+        QCOMPARE(s.objectName(), QStringLiteral("frm4"));
+        QCOMPARE(s.windowTitle(), QStringLiteral("Report"));
+        QCOMPARE(s.helpContext(), 144);
+
+        QStringList names = L({"lblTableHead", "lblGain", "lblRatio", "lblRLHead", "lblRL", "lblRLRatio",
+                               "lblInfo(0)", "lblInfo(1)"});
+        for (const auto rows : {gainsRows(), loadRows()}) {
+            for (const ReportRow &r : rows)
+                names << r.caption << r.figure << r.share;
+        }
+        QCOMPARE(names.size(), 8 + 3 * 22 + 3 * 8);
+        for (const QString &name : names)
+            QVERIFY2(label(s, name), qPrintable(name));
+        QVERIFY(box(s, "txtCustomerInfo"));
+        QVERIFY(box(s, "txtProjectInfo"));
+
+        QCOMPARE(label(s, QStringLiteral("lblWall(0)"))->text(), QStringLiteral("Through Walls 5 & 6"));
+        QCOMPARE(label(s, QStringLiteral("lblSupplementary(3)"))->text(), QStringLiteral("From El. Appliances"));
+        QCOMPARE(label(s, QStringLiteral("lblFenestration(1)"))->text(), QStringLiteral("Fenestration (solar rad.)"));
+        QCOMPARE(label(s, QStringLiteral("lblInfo(0)"))->text(), QStringLiteral("Customer Info:"));
+    }
+
+    // The print table's 64 fields, the screen's bound cells and the
+    // template's placeholders are one and the same set of names.
+    void everyPrintFieldIsBoundAndPrinted()
+    {
+        ReportFixture f;
+        QSet<QString> fields;
+        for (const TotalsField &field : totalsFields(LoadSummary{}, UnitSystem::International, {}, {}))
+            fields.insert(QString::fromUtf8(field.name.data(), field.name.size()));
+        QCOMPARE(fields.size(), 64);
+
+        const auto bound = f.screen->boundTexts().keys();
+        QCOMPARE(QSet<QString>(bound.begin(), bound.end()), fields);
+
+        const auto stored = storedRecord(f.path(QStringLiteral("kelvprint.mdb"))).keys();
+        QCOMPARE(QSet<QString>(stored.begin(), stored.end()), fields);
+
+        auto html = loadReportTemplate(f.path(QStringLiteral("kelvprint.rpt")));
+        QVERIFY(html.ok());
+        const QStringList names = reportPlaceholders(html.value());
+        QSet<QString> printed(names.begin(), names.end());
+        printed.remove(QString::fromLatin1(kReportDatePlaceholder));
+        printed.remove(QString::fromLatin1(kProjectFilePlaceholder));
+        QCOMPARE(printed, fields);
+    }
+
+    // Figures and row captions regular; totals, headers and info labels bold.
+    void weightsAndPointers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("pointer");
+        QTest::newRow("gains caption") << "lblWall(3)" << false << true;
+        QTest::newRow("gains figure") << "lblQ2(5)" << false << false;
+        QTest::newRow("gains share") << "lblQ4p(2)" << false << false;
+        QTest::newRow("gains total caption") << "lblTotal" << true << false;
+        QTest::newRow("gains total figure") << "lblQtotal" << true << false;
+        QTest::newRow("load group caption") << "lblFenestration(0)" << false << true;
+        QTest::newRow("safety caption") << "lblSafe" << false << true;
+        QTest::newRow("load total caption") << "lblRefTotal" << true << false;
+        QTest::newRow("load total figure") << "lblRefLoad" << true << false;
+        QTest::newRow("header") << "lblGain" << true << false;
+        QTest::newRow("info label") << "lblInfo(1)" << true << false;
+    }
+
+    void weightsAndPointers()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, bold);
+        QFETCH(bool, pointer);
+        ReportFixture f;
+        // As the main window shows it: inside a maximised MDI child, where
+        // fonts a widget only inherits may change.
+        QMdiArea area;
+        area.addSubWindow(f.screen.get())->showMaximized();
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        const auto keepScreen = qScopeGuard([&] { f.screen->setParent(nullptr); });
+        QLabel *l = label(*f.screen, name);
+        QVERIFY(l);
+        QCOMPARE(l->font().bold(), bold);
+        QCOMPARE(QFontInfo(l->font()).bold(), bold);
+        QCOMPARE(l->testAttribute(Qt::WA_SetCursor) && l->cursor().shape() == Qt::PointingHandCursor, pointer);
+    }
+
+    // The cells show the calculation of the record as it is now, headers
+    // in the session's units.
+    void recalculateShowsTheProject_data()
+    {
+        QTest::addColumn<UnitSystem>("units");
+        QTest::addColumn<QString>("gainHeader");
+        QTest::newRow("International") << UnitSystem::International << "Heat Gain (Watts)";
+        QTest::newRow("American") << UnitSystem::American << "Heat Gain (BTU/h)";
+    }
+
+    void recalculateShowsTheProject()
+    {
+        QFETCH(UnitSystem, units);
+        QFETCH(QString, gainHeader);
+        ReportFixture f(ReportFixture::Complete, units);
+        f.session.record.WallHeight = 3500;  // an edit elsewhere, then the screen is activated
+        f.screen->activated();
+        const auto expected = expectedRecord(f.session, QStringLiteral("ACME Cold Storage Ltd.\nJohn Smith"),
+                                             QStringLiteral("Office 2.14 <second floor> & annex"));
+        QCOMPARE(f.screen->boundTexts(), expected);
+        QCOMPARE(label(*f.screen, QStringLiteral("lblGain"))->text(), gainHeader);
+        QVERIFY(!label(*f.screen, QStringLiteral("lblQ1(0)"))->text().isEmpty());
+        QVERIFY(!f.session.docChanged);
+    }
+
+    void refillSetsInfoAndHeaders()
+    {
+        ReportFixture f;
+        f.session.units = UnitSystem::American;
+        f.session.record.CustomerInfo.assign("Cold Store  \r\nDock 4   ");
+        f.session.record.ProjectInfo.assign("");
+        QVERIFY(f.screen->refill().ok());
+        QCOMPARE(box(*f.screen, "txtCustomerInfo")->toPlainText(), QStringLiteral("Cold Store  \nDock 4"));
+        QCOMPARE(box(*f.screen, "txtProjectInfo")->toPlainText(), QString());
+        QCOMPARE(label(*f.screen, QStringLiteral("lblGain"))->text(), QStringLiteral("Heat Gain (BTU/h)"));
+        QCOMPARE(label(*f.screen, QStringLiteral("lblRL"))->text(), QStringLiteral("Heat Load (BTU/h)"));
+        // The box's own handling ran: the record holds the box's text.
+        QCOMPARE(f.session.record.CustomerInfo.trimmedUtf8(), std::string("Cold Store  \r\nDock 4"));
+    }
+
+    void typingStoresAndMarksChanged()
+    {
+        ReportFixture f;
+        QPlainTextEdit *customer = box(*f.screen, "txtCustomerInfo");
+        f.screen->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.screen.get()));
+        customer->setFocus(Qt::TabFocusReason);
+        QCOMPARE(customer->textCursor().selectedText(), QStringLiteral("ACME Cold Storage Ltd.\u2029John Smith"));
+        QTest::keyClicks(customer, QStringLiteral("Globex"));  // replaces the selected text
+        QTest::keyClick(customer, Qt::Key_Return);
+        QTest::keyClicks(customer, QStringLiteral("Plant 2"));
+        QVERIFY(f.session.docChanged);
+        QCOMPARE(customer->toPlainText(), QStringLiteral("Globex\nPlant 2"));
+        QCOMPARE(f.session.record.CustomerInfo.trimmedUtf8(), std::string("Globex\r\nPlant 2"));
+        QCOMPARE(f.session.record.CustomerInfo.bytes().size(), std::size_t(255));
+    }
+
+    // 255 characters of the record, a line break counting as its CR LF.
+    void infoLimit_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("expectedLength");
+        QTest::newRow("typing stops at 255") << QString() << QString(300, QLatin1Char('x')) << QString() << 255;
+        QTest::newRow("line break needs two") << QString(254, QLatin1Char('x')) << QStringLiteral("\n") << QString()
+                                              << 254;
+        QTest::newRow("paste is cut to fit") << QString(250, QLatin1Char('x')) << QString()
+                                             << QStringLiteral("0123456789") << 255;
+        QTest::newRow("pasted lines count double") << QString(250, QLatin1Char('x')) << QString()
+                                                   << QStringLiteral("a\nb\nc") << 254;
+        QTest::newRow("full box takes no paste") << QString(255, QLatin1Char('x')) << QString()
+                                                 << QStringLiteral("y") << 255;
+    }
+
+    void infoLimit()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(int, expectedLength);
+        ReportFixture f;
+        QPlainTextEdit *project = box(*f.screen, "txtProjectInfo");
+        project->setPlainText(before);
+        project->moveCursor(QTextCursor::End);
+        for (const QChar c : typed) {
+            if (c == QLatin1Char('\n'))
+                QTest::keyClick(project, Qt::Key_Return);
+            else
+                QTest::keyClick(project, c.toLatin1());
+        }
+        if (!pasted.isEmpty()) {
+            QApplication::clipboard()->setText(pasted);
+            project->paste();
+        }
+        QCOMPARE(InfoBox::storedLength(project->toPlainText()), expectedLength);
+        QCOMPARE(QString::fromStdString(f.session.record.ProjectInfo.trimmedUtf8()),
+                 InfoBox::storedForm(project->toPlainText()));
+    }
+
+    // Each gains caption leads to the control that governs its row, chosen
+    // by what the input screens show.
+    void navigation_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("hidden");  // "frm1/picL", ...
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("control");
+
+        const QStringList none;
+        QTest::newRow("wall with insulation") << "lblWall(1)" << none << "frm1" << "txtIsolCount(1)";
+        QTest::newRow("wall without insulation") << "lblWall(1)" << L({"frm1/txtIsolCount(1)"}) << "frm1"
+                                                 << "cboIsolName(1)";
+        QTest::newRow("ceiling with insulation") << "lblWall(5)" << none << "frm1" << "txtIsolCount(5)";
+        QTest::newRow("floor without insulation") << "lblWall(6)" << L({"frm1/txtIsolCount(6)"}) << "frm1"
+                                                  << "cboIsolName(6)";
+        QTest::newRow("walls 5 and 6, rectangular room")
+            << "lblWall(0)" << L({"frm1/picL"}) << "frm1" << "cboRoomLayout";
+        QTest::newRow("walls 5 and 6, L-shaped, insulated") << "lblWall(0)" << none << "frm1" << "txtIsolCount(0)";
+        QTest::newRow("walls 5 and 6, L-shaped, no insulation")
+            << "lblWall(0)" << L({"frm1/txtIsolCount(0)"}) << "frm1" << "cboIsolName(0)";
+        QTest::newRow("aperture with product") << "lblAperture(1)" << none << "frm2" << "txtFenNumber(1)";
+        QTest::newRow("aperture without product")
+            << "lblAperture(8)" << L({"frm2/picF(8)"}) << "frm2" << "cboFenName(8)";
+        QTest::newRow("ventilation") << "lblVentilation" << none << "frm3" << "txtVentRate";
+        QTest::newRow("safety") << "lblSafe" << none << "frm3" << "txtSafety";
+        const QStringList lump = L({"frm3/fraMiscGains"});
+        const QStringList detailed = L({"frm3/txtMiscGains"});
+        QTest::newRow("maintenance, not detailed") << "lblSupplementary(0)" << lump << "frm3" << "txtMiscGains";
+        QTest::newRow("people, not detailed") << "lblSupplementary(2)" << lump << "frm3" << "txtMiscGains";
+        QTest::newRow("maintenance, detailed") << "lblSupplementary(0)" << detailed << "frm3" << "chkMiscDet";
+        QTest::newRow("infiltration, detailed") << "lblSupplementary(1)" << detailed << "frm3" << "cboCracks";
+        QTest::newRow("people, detailed") << "lblSupplementary(2)" << detailed << "frm3" << "txtPeople";
+        QTest::newRow("appliances, detailed") << "lblSupplementary(3)" << detailed << "frm3" << "txtElectric";
+        QTest::newRow("misc. sources, detailed") << "lblSupplementary(4)" << detailed << "frm3" << "txtNonelectric";
+        QTest::newRow("neither shown: only the screen")
+            << "lblSupplementary(4)" << L({"frm3/txtMiscGains", "frm3/fraMiscGains"}) << "frm3" << "";
+    }
+
+    void navigation()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QStringList, hidden);
+        QFETCH(QString, screen);
+        QFETCH(QString, control);
+        ReportFixture f;
+        for (const QString &h : hidden)
+            f.navigator.setVisible(h.section(QLatin1Char('/'), 0, 0), h.section(QLatin1Char('/'), 1), false);
+        QLabel *l = label(*f.screen, caption);
+        QVERIFY(l);
+        QTest::mouseClick(l, Qt::LeftButton);
+        QCOMPARE(f.navigator.shown.size(), std::size_t(1));
+        QCOMPARE(f.navigator.shown[0].screen, screen);
+        QCOMPARE(f.navigator.shown[0].control, control);
+    }
+
+    void captionsThatLeadNowhere()
+    {
+        ReportFixture f;
+        for (const char *name : {"lblTotal", "lblRefTotal", "lblQ1(1)", "lblAmbient"})
+            QTest::mouseClick(label(*f.screen, QLatin1String(name)), Qt::LeftButton);
+        QVERIFY(f.navigator.shown.empty());
+        QVERIFY(!gainsCaptionTarget(QStringLiteral("lblWall(7)"), [](auto, auto) { return true; }));
+        QVERIFY(!gainsCaptionTarget(QStringLiteral("lblAperture(0)"), [](auto, auto) { return true; }));
+    }
+
+    // Bold while the button is held on a load caption, for that caption
+    // and the gains rows it sums; nothing else changes.
+    void highlight_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("bold");
+        QTest::newRow("enclosures") << "lblStructure(1)"
+                                    << L({"lblStructure(0)", "lblStructure(1)", "lblWall(0)", "lblWall(1)",
+                                                   "lblWall(4)", "lblWall(5)", "lblWall(6)"});
+        QTest::newRow("fenestration") << "lblFenestration(0)"
+                                      << L({"lblFenestration(0)", "lblFenestration(1)", "lblAperture(1)",
+                                                     "lblAperture(8)"});
+        QTest::newRow("ventilation/infiltration")
+            << "lblAmbient" << L({"lblAmbient", "lblVentilation", "lblSupplementary(1)"});
+        QTest::newRow("maintenance/internal")
+            << "lblInternal" << L({"lblInternal", "lblSupplementary(0)", "lblSupplementary(2)",
+                                            "lblSupplementary(3)", "lblSupplementary(4)"});
+    }
+
+    void highlight()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QStringList, bold);
+        ReportFixture f;
+        QStringList captions;
+        for (const auto rows : {gainsRows(), loadRows()}) {
+            for (const ReportRow &r : rows) {
+                if (r.role != CaptionRole::None)
+                    captions << r.caption;
+            }
+        }
+        auto boldNow = [&] {
+            QStringList b;
+            for (const QString &c : captions) {
+                if (label(*f.screen, c)->font().bold())
+                    b << c;
+            }
+            return b;
+        };
+        QLabel *l = label(*f.screen, caption);
+        QTest::mousePress(l, Qt::LeftButton);
+        for (const QString &b : bold)
+            QVERIFY2(boldNow().contains(b), qPrintable(b));
+        QCOMPARE(boldNow().size(), highlightGroup(caption).size());
+        QTest::mouseRelease(l, Qt::LeftButton);
+        QVERIFY(boldNow().isEmpty());
+        QVERIFY(f.navigator.shown.empty());
+    }
+
+    // Without a print database the screen still works; only printing is
+    // affected.
+    void missingPrintDatabase()
+    {
+        ReportFixture f(ReportFixture::NoDatabase);
+        QCOMPARE(f.prompts.kinds(), QStringList{QStringLiteral("warning")});
+        QVERIFY2(f.prompts.lastText().contains(QLatin1String("kelvprint.mdb")), qPrintable(f.prompts.lastText()));
+        f.screen->recalculate();
+        QVERIFY(!label(*f.screen, QStringLiteral("lblQtotal"))->text().isEmpty());
+        QVERIFY(!f.screen->updatePrintTable().ok());
+    }
+};
+
+QTEST_MAIN(TestReportScreen)
+#include "tst_reportscreen.moc"
