@@ -250,6 +250,10 @@ void ReferenceList::load(const QString &databaseFile, UserPrompts &prompts)
     auto opened = Database::open(databaseFile, Database::Mode::Exclusive);
     Result<std::vector<ListRow>> rows = opened ? d->readRows(*opened.value()) : Result<std::vector<ListRow>>(opened.error());
     if (rows) {
+        // The lookups read the loaded rows, not the file: the pages SQLite
+        // cached while reading are of no further use. Failing to free
+        // them costs memory only.
+        (void)opened.value()->exec(QStringLiteral("PRAGMA shrink_memory"));
         d->db = opened.value();
         d->setRows(std::move(rows.value()));
         busy.restore();

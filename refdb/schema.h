@@ -96,11 +96,6 @@ inline constexpr std::array<std::string_view, 64> kTotalsFields = {
     "Customer Info", "Project Info",
 };
 
-// What the one record of a freshly generated print table holds: the two
-// headers of the International units, every other field empty.
-inline constexpr std::string_view kInitialGainsHeader = "Heat Gain (Watts)";
-inline constexpr std::string_view kInitialLoadsHeader = "Heat Load (Watts)";
-
 QString toQString(std::string_view text);
 
 // An identifier quoted for SQLite ("gain wall 1" needs it).

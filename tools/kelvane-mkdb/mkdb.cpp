@@ -1,6 +1,7 @@
 #include "tools/kelvane-mkdb/mkdb.h"
 
 #include "refdb/dberror.h"
+#include "units/units.h"
 
 #include <QDir>
 #include <QFile>
@@ -215,8 +216,8 @@ Status writePrintDatabase(const QString &path)
                                      schema::quoted(schema::kTotalsFields[1]));
         if (!insert.prepare(sql))
             return sqlFailure(sql, insert.lastError());
-        insert.addBindValue(schema::toQString(schema::kInitialGainsHeader));
-        insert.addBindValue(schema::toQString(schema::kInitialLoadsHeader));
+        insert.addBindValue(schema::toQString(gainHeader(UnitSystem::International)));
+        insert.addBindValue(schema::toQString(loadHeader(UnitSystem::International)));
         if (!insert.exec())
             return sqlFailure(sql, insert.lastError());
         return success();

@@ -39,7 +39,7 @@ Result<TableData> readTable(const QString &folder, const schema::Table &table);
 Status writeReferenceDatabase(const QString &path, const std::vector<TableData> &tables);
 
 // Writes the print database: the table of report fields with its one
-// record, every field empty but the two headers.
+// record, every field empty but the two headers, in International units.
 Status writePrintDatabase(const QString &path);
 
 } // namespace kelvane::mkdb
