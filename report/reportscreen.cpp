@@ -157,6 +157,18 @@ void ReportScreen::build()
     grid->setColumnMinimumWidth(3, 3 * pitch / 2);
     grid->setColumnStretch(3, 400);
 
+    // A figure the engine could not compute counts as 0; say so rather
+    // than let an incomplete total pass for the load.
+    m_incomplete = new QLabel(QStringLiteral(
+        "Some inputs could not be used (for example an insulation product whose conductivity is not positive); "
+        "the figures leave them out."));
+    m_incomplete->setObjectName(QStringLiteral("lblIncomplete"));
+    m_incomplete->setWordWrap(true);
+    m_incomplete->setFont(withWeight(font(), true));
+    m_incomplete->setStyleSheet(QStringLiteral("color: #b00020;"));
+    m_incomplete->hide();
+    grid->addWidget(m_incomplete, row, 0, 1, 7);
+
     m_gainHeader = m_cellByField.value(QStringLiteral("gains"));
     m_loadHeader = m_cellByField.value(QStringLiteral("rloads"));
 
@@ -282,6 +294,7 @@ void ReportScreen::recalculate()
 
 void ReportScreen::showTexts(const LoadSummary &summary)
 {
+    m_incomplete->setVisible(summary.invalidInput);
     for (const TotalsField &field : totalsFields(summary, m_context.session.units, {}, {})) {
         if (QLabel *cell = m_cellByField.value(qs(field.name)))
             cell->setText(QString::fromStdString(field.text));

@@ -73,6 +73,7 @@ private:
     QHash<QString, CaptionLabel *> m_captions;   // every row caption by control name
     InfoBox *m_customerInfo = nullptr;
     InfoBox *m_projectInfo = nullptr;
+    QLabel *m_incomplete = nullptr;  // shown when some input could not be used
     QLabel *m_gainHeader = nullptr;
     QLabel *m_loadHeader = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
@@ -161,6 +162,41 @@ private Q_SLOTS:
         QCOMPARE(label(*f.screen, QStringLiteral("lblGain"))->text(), gainHeader);
         QVERIFY(!label(*f.screen, QStringLiteral("lblQ1(0)"))->text().isEmpty());
         QVERIFY(!f.session.docChanged);
+    }
+
+    // Figures use the decimal separator of the user's locale.
+    void decimalSeparatorOfTheUserLocale()
+    {
+        ReportFixture f;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+        f.screen->recalculate();
+        const QString total = label(*f.screen, QStringLiteral("lblQtotal"))->text();
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+,\\d$")).match(total).hasMatch(), qPrintable(total));
+        QVERIFY(label(*f.screen, QStringLiteral("lblQ1p(1)"))->text().contains(QLatin1Char(',')));
+        QCOMPARE(label(*f.screen, QStringLiteral("lblQtotalp"))->text(), QStringLiteral("100"));
+    }
+
+    // Figures counted as 0 because an input could not be used are marked.
+    void incompleteFigures()
+    {
+        ReportFixture f;
+        QLabel *note = label(*f.screen, QStringLiteral("lblIncomplete"));
+        f.screen->recalculate();
+        QVERIFY(note->isHidden());
+        f.session.caches.IsolData[1].htk = 0.0;  // a product without conductivity
+        f.screen->recalculate();
+        QVERIFY(!note->isHidden());
+    }
+
+    // Unloading leaves the shown texts in the print table.
+    void unloadWritesThePrintTable()
+    {
+        ReportFixture f;
+        f.screen->recalculate();
+        const ReportFields shown = f.screen->boundTexts();
+        f.screen.reset();
+        QCOMPARE(storedRecord(f.path(QStringLiteral("kelvprint.mdb"))), shown);
     }
 
     void refillSetsInfoAndHeaders()
