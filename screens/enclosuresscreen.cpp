@@ -25,7 +25,7 @@ const char *const kEnclosureCaptions[] = {"Insulation", "Number of Insulation La
 constexpr int kCaptionColumn = 0;
 constexpr int kWalls56Column = 5;   // walls 5 and 6 take columns 5 and 6
 constexpr int kLowerBlockTop = Solar + 2;
-constexpr int kInsulationChars = 16;
+constexpr int kInsulationChars = 12;
 
 } // namespace
 
@@ -35,8 +35,9 @@ EnclosuresScreen::EnclosuresScreen(AppContext &context, ReferenceList &insulatio
     QGridLayout *grid = screenGrid(page(), true);
     buildWallBlock(grid);
     buildCeilingAndFloor(grid);
+    // Walls 5 and 6 share one column of enclosure controls between them.
     for (int c = 1; c <= 6; ++c)
-        grid->setColumnStretch(c, 1);
+        grid->setColumnStretch(c, c < kWalls56Column ? 2 : 1);
     grid->setRowStretch(kLowerBlockTop + EnclosureRows + 1, 1);
     grid->setRowMinimumHeight(kLowerBlockTop - 1, rowHeight());
 

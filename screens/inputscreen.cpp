@@ -23,8 +23,12 @@ InputScreen::InputScreen(AppContext &context, ReferenceList &list, const QString
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_page = new QWidget;
     m_page->setObjectName(name + QStringLiteral("Page"));
+    // On a wide screen the controls stop growing where a row can still be
+    // read at a glance.
+    m_page->setMaximumWidth(1440);
     scroll->setWidget(m_page);
 
     auto *layout = new QVBoxLayout(this);

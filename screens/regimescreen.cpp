@@ -11,19 +11,35 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace kelvane {
 namespace {
 
 constexpr int kCityChars = 22;
 
-void addRow(QGridLayout *grid, int row, const QString &text, QWidget *control)
+// The captions here are long; on a narrow screen they take two lines.
+QLabel *wrappingCaption(const QString &text, QWidget *parent)
 {
-    grid->addWidget(caption(text, control->parentWidget()), row, 0);
+    QLabel *label = caption(text, parent);
+    label->setWordWrap(true);
+    // Never more than two lines.
+    const int full = label->fontMetrics().horizontalAdvance(text) + 8;
+    label->setMinimumWidth(std::min(full, std::max(full * 6 / 10, 140)));
+    return label;
+}
+
+QLabel *addRow(QGridLayout *grid, int row, const QString &text, QWidget *control)
+{
+    QLabel *label = wrappingCaption(text, control->parentWidget());
+    grid->addWidget(label, row, 0);
     grid->addWidget(control, row, 1);
+    return label;
 }
 
 } // namespace
@@ -71,40 +87,37 @@ QLayout *RegimeScreen::buildConditions()
     m_ventHum = numericBox("txtVentHum", -1, m_picMix);
     mix->addWidget(m_ventTemp, 0, 0);
     mix->addWidget(m_ventHum, 1, 0);
-    grid->addWidget(caption(QStringLiteral("Room Volume Ventilation Air Temperature"), p), 5, 0);
-    grid->addWidget(caption(QStringLiteral("Room Volume Ventilation Air Relative Humidity"), p), 6, 0);
+    grid->addWidget(wrappingCaption(QStringLiteral("Room Volume Ventilation Air Temperature"), p), 5, 0);
+    grid->addWidget(wrappingCaption(QStringLiteral("Room Volume Ventilation Air Relative Humidity"), p), 6, 0);
     grid->addWidget(m_picMix, 5, 1, 2, 1);
 
     addRow(grid, 7, QStringLiteral("Temperature of Ground under Room Floor"), m_groundTemp);
     grid->setRowStretch(8, 1);
-    grid->setColumnStretch(1, 1);
+    // Spare width first unwraps the captions, the rest goes beside the boxes.
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
     return grid;
 }
 
 QLayout *RegimeScreen::buildClimateAndGains()
 {
     QWidget *p = page();
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(4);
 
-    m_cityName = referenceDropDown(QStringLiteral("cboCityName"), kCityChars, p);
-    m_utopia = dropDown(QStringLiteral("cboUtopia"), p);
-    m_utopiaDef = new QLabel(p);
-    m_utopiaDef->setObjectName(QStringLiteral("lblUtopiaDef"));
-    m_utopiaDef->setMinimumHeight(rowHeight());
-    keepPlaceWhenHidden(m_utopia);
-    keepPlaceWhenHidden(m_utopiaDef);
-    addRow(grid, 0, QStringLiteral("City"), m_cityName);
-    grid->addWidget(m_utopia, 0, 2);
-    grid->addWidget(m_utopiaDef, 1, 1, 1, 2);
-
-    m_miscGainsFrame = new QGroupBox(QStringLiteral("Maintenance Heat Gains"), p);
+    // The frame first: its captions decide how wide the caption column of
+    // the whole right half is, so that the boxes inside and outside the
+    // frame start on one line.
+    m_miscGainsFrame = new QFrame(p);
     m_miscGainsFrame->setObjectName(QStringLiteral("fraMiscGains"));
+    m_miscGainsFrame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     keepPlaceWhenHidden(m_miscGainsFrame);
-    auto *frame = new QGridLayout(m_miscGainsFrame);
+    constexpr int kFramePadding = 8;
+    auto *framed = new QVBoxLayout(m_miscGainsFrame);
+    framed->setContentsMargins(kFramePadding, kFramePadding, kFramePadding, kFramePadding);
+    framed->addWidget(columnHeading(QStringLiteral("Maintenance Heat Gains"), m_miscGainsFrame), 0, Qt::AlignLeft);
+    auto *frame = new QGridLayout;
     frame->setHorizontalSpacing(8);
     frame->setVerticalSpacing(4);
+    framed->addLayout(frame);
     m_cracks = dropDown(QStringLiteral("cboCracks"), m_miscGainsFrame);
     m_people = numericBox("txtPeople", -1, m_miscGainsFrame);
     m_activity = dropDown(QStringLiteral("cboActivity"), m_miscGainsFrame);
@@ -112,16 +125,31 @@ QLayout *RegimeScreen::buildClimateAndGains()
     keepPlaceWhenHidden(m_sanNormRate);
     m_electric = numericBox("txtElectric", -1, m_miscGainsFrame);
     m_nonelectric = numericBox("txtNonelectric", -1, m_miscGainsFrame);
-    addRow(frame, 0, QStringLiteral("Infiltration"), m_cracks);
-    addRow(frame, 1, QStringLiteral("Number of People Appearing Inside at One Time"), m_people);
-    addRow(frame, 2, QStringLiteral("Degree of Activity"), m_activity);
-    addRow(frame, 3, QStringLiteral("Minimum Rate of Outside Air Supply per Person"), m_sanNormRate);
-    addRow(frame, 4, QStringLiteral("Daily Average Total Power of Electric Appliances"), m_electric);
-    addRow(frame, 5, QStringLiteral("Daily Average Total Heat Gain from Miscellaneous Sources"), m_nonelectric);
+    QList<QLabel *> inner = {
+        addRow(frame, 0, QStringLiteral("Infiltration"), m_cracks),
+        addRow(frame, 1, QStringLiteral("Number of People Appearing Inside at One Time"), m_people),
+        addRow(frame, 2, QStringLiteral("Degree of Activity"), m_activity),
+        addRow(frame, 3, QStringLiteral("Minimum Rate of Outside Air Supply per Person"), m_sanNormRate),
+        addRow(frame, 4, QStringLiteral("Daily Average Total Power of Electric Appliances"), m_electric),
+        addRow(frame, 5, QStringLiteral("Daily Average Total Heat Gain from Miscellaneous Sources"), m_nonelectric)};
     frame->setColumnStretch(1, 1);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(4);
+    m_cityName = referenceDropDown(QStringLiteral("cboCityName"), kCityChars, p);
+    m_utopia = dropDown(QStringLiteral("cboUtopia"), p);
+    m_utopiaDef = new QLabel(p);
+    m_utopiaDef->setObjectName(QStringLiteral("lblUtopiaDef"));
+    m_utopiaDef->setMinimumHeight(rowHeight());
+    keepPlaceWhenHidden(m_utopia);
+    keepPlaceWhenHidden(m_utopiaDef);
+    QList<QLabel *> outer = {addRow(grid, 0, QStringLiteral("City"), m_cityName)};
+    grid->addWidget(m_utopia, 0, 2);
+    grid->addWidget(m_utopiaDef, 1, 1, 1, 2);
     grid->addWidget(m_miscGainsFrame, 2, 0, 1, 3);
 
-    m_miscGainsCaption = caption(QStringLiteral("Maintenance Heat Gains Percentage"), p);
+    m_miscGainsCaption = wrappingCaption(QStringLiteral("Maintenance Heat Gains Percentage"), p);
     m_miscGainsCaption->setObjectName(QStringLiteral("lblMiscGains"));
     keepPlaceWhenHidden(m_miscGainsCaption);
     m_miscGains = numericBox("txtMiscGains", -1, p);
@@ -131,11 +159,20 @@ QLayout *RegimeScreen::buildClimateAndGains()
     grid->addWidget(m_miscGainsCaption, 3, 0);
     grid->addWidget(m_miscGains, 3, 1);
     grid->addWidget(m_miscDet, 3, 2);
+    outer << m_miscGainsCaption;
 
     m_safety = numericBox("txtSafety", -1, p);
-    addRow(grid, 4, QStringLiteral("Safety Factor Percentage"), m_safety);
+    outer << addRow(grid, 4, QStringLiteral("Safety Factor Percentage"), m_safety);
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(1, 1);
+
+    int width = 0;
+    for (QLabel *label : std::as_const(inner))
+        width = std::max(width, label->minimumWidth());
+    for (QLabel *label : std::as_const(inner))
+        label->setFixedWidth(width);
+    for (QLabel *label : std::as_const(outer))
+        label->setFixedWidth(width + m_miscGainsFrame->frameWidth() + kFramePadding);
     return grid;
 }
 

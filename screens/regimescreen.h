@@ -9,7 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
+class QFrame;
 class QLabel;
 
 namespace kelvane {
@@ -47,7 +47,7 @@ private:
     QComboBox *m_cityName = nullptr;
     QComboBox *m_utopia = nullptr;
     QLabel *m_utopiaDef = nullptr;
-    QGroupBox *m_miscGainsFrame = nullptr;
+    QFrame *m_miscGainsFrame = nullptr;
     QComboBox *m_cracks = nullptr;
     NumericBox *m_people = nullptr;
     QComboBox *m_activity = nullptr;

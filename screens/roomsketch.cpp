@@ -63,8 +63,8 @@ RoomSketch::RoomSketch(QWidget *parent) : QWidget(parent)
     add(12, QStringLiteral("Wall 2"), m_lShape, {6, 2}, Side::Right);
     add(13, QStringLiteral("Wall 3"), m_lShape, {4.5, 4}, Side::Below);
     add(14, QStringLiteral("Wall 4"), m_lShape, {0, 1}, Side::Left);
-    add(15, QStringLiteral("Wall 5"), m_lShape, {1.5, 2}, Side::Below);
-    add(16, QStringLiteral("Wall 6"), m_lShape, {3, 3}, Side::Left);
+    add(15, QStringLiteral("Wall 5"), m_lShape, {1.2, 2}, Side::Below);
+    add(16, QStringLiteral("Wall 6"), m_lShape, {3, 3.4}, Side::Left);
     showLayout(false);
 }
 
