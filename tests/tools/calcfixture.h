@@ -163,11 +163,12 @@ inline ProjectRecord outOfRangeProject()
 }
 
 // Free texts a writer must escape or a terminal must not run: quotes, a
-// backslash, a tab, an escape character, a no-break space, non-ASCII.
+// backslash, a tab, an escape character, a no-break space, non-ASCII and
+// the C1 control that one byte the code page leaves undefined stands for.
 inline ProjectRecord oddTextsProject()
 {
     ProjectRecord r = officeProject();
-    r.CustomerInfo.assign("\"Caf\xc3\xa9\" \\ M\xc3\xbcller\tGmbH\r\n\x1b[31mred\xc2\xa0\xe2\x82\xac 5");
+    r.CustomerInfo.assign("\"Caf\xc3\xa9\" \\ M\xc3\xbcller\tGmbH\r\n\x1b[31mred\xc2\xa0\xe2\x82\xac 5\xc2\x81");
     r.ProjectInfo.assign("line 1\rline 2");
     return r;
 }

@@ -260,15 +260,16 @@ void TestCalcTool::freeTextsEscapedAndMadeHarmless()
     const auto json = f.run({u"--db"_s, f.database(), u"--format=json"_s, file});
     QCOMPARE(json.exitCode, 0);
     QVERIFY(json.out.contains("\\u001b[31m"));
+    QVERIFY(json.out.contains("5\\u0081\""));
     const QJsonObject room = projects(json)[0].toObject();
     // A no-break space comes back from the box as a plain space.
     QCOMPARE(room.value(u"Customer Info").toString(),
-             u"\"Caf\u00e9\" \\ M\u00fcller\tGmbH\n\u001b[31mred \u20ac 5"_s);
+             u"\"Caf\u00e9\" \\ M\u00fcller\tGmbH\n\u001b[31mred \u20ac 5\u0081"_s);
     QCOMPARE(room.value(u"Project Info").toString(), u"line 1\nline 2"_s);
 
     const auto text = f.run({u"--db"_s, f.database(), file});
     QVERIFY(!text.out.contains('\x1b'));
-    QVERIFY(QString::fromUtf8(text.out).contains(u"\ufffd[31mred \u20ac 5"_s));
+    QVERIFY(QString::fromUtf8(text.out).contains(u"\ufffd[31mred \u20ac 5\ufffd\n"_s));
 }
 
 // A product whose conductivity is not positive cannot be used; the

@@ -12,7 +12,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace kelvane::calc {
 namespace {
@@ -49,6 +52,56 @@ Result<StartValues> startValues(const CalcOptions &options, const QString &appPa
     return values;
 }
 
+// Thousands of rooms make megabytes of output; the standard streams pass
+// every larger piece straight to the system. This one writes in blocks.
+class BlockBuffer : public std::streambuf {
+public:
+    explicit BlockBuffer(std::streambuf *target) : m_target(target), m_block(1 << 18)
+    {
+        setp(m_block.data(), m_block.data() + m_block.size());
+    }
+    ~BlockBuffer() override { sync(); }
+
+protected:
+    int overflow(int c) override
+    {
+        if (sync() != 0)
+            return traits_type::eof();
+        if (c != traits_type::eof()) {
+            *pptr() = static_cast<char>(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    std::streamsize xsputn(const char *s, std::streamsize n) override
+    {
+        std::streamsize done = 0;
+        while (done < n) {
+            if (pptr() == epptr() && sync() != 0)
+                return done;
+            const std::streamsize room = std::min<std::streamsize>(epptr() - pptr(), n - done);
+            std::memcpy(pptr(), s + done, static_cast<std::size_t>(room));
+            pbump(static_cast<int>(room));
+            done += room;
+        }
+        return done;
+    }
+
+    int sync() override
+    {
+        const std::streamsize pending = pptr() - pbase();
+        if (pending > 0 && m_target->sputn(pbase(), pending) != pending)
+            return -1;
+        setp(m_block.data(), m_block.data() + m_block.size());
+        return m_target->pubsync();
+    }
+
+private:
+    std::streambuf *m_target;
+    std::vector<char> m_block;
+};
+
 class Messages {
 public:
     explicit Messages(std::ostream &err) : m_err(err) {}
@@ -84,7 +137,9 @@ int runCalc(const CalcOptions &options, const QString &appPath, std::ostream &ou
 
     const std::string localeSeparator = userNumberLocale().decimalSeparator;
     const std::string separator = usesLocaleNumbers(options.format) ? localeSeparator : std::string(".");
-    const std::unique_ptr<ReportWriter> writer = makeReportWriter(options.format, out, units, separator);
+    BlockBuffer block(out.rdbuf());
+    std::ostream blocks(&block);
+    const std::unique_ptr<ReportWriter> writer = makeReportWriter(options.format, blocks, units, separator);
     std::unique_ptr<PdfPages> pdf;
     if (options.pdfFile)
         pdf = std::make_unique<PdfPages>(appPath + QString::fromLatin1(kReportTemplateFile));
@@ -110,8 +165,8 @@ int runCalc(const CalcOptions &options, const QString &appPath, std::ostream &ou
             pdf->add(room.session, separator == localeSeparator ? texts : roomTexts(room.session, localeSeparator));
     }
     writer->finish(options.projectFiles.size() > 1);
-    out.flush();
-    if (!out) {
+    blocks.flush();
+    if (!blocks || !out) {
         messages.say({}, "the report could not be written to the standard output.");
         failed = true;
     }

@@ -24,12 +24,20 @@ void appendString(std::string &out, std::string_view utf8)
         for (int shift = 12; shift >= 0; shift -= 4)
             out += kHex[(code >> shift) & 0xF];
     };
+    // Bytes that may need an escape; everything else is copied in runs.
+    const auto special = [](unsigned char c) { return c < 0x20 || c == '"' || c == '\\' || c == 0x7F || c == 0xC2 || c == 0xE2; };
+
     out += '"';
+    std::size_t run = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
+        if (!special(c))
+            continue;
         const auto next = [&](std::size_t k) {
             return i + k < utf8.size() ? static_cast<unsigned char>(utf8[i + k]) : 0u;
         };
+        out.append(utf8.substr(run, i - run));
+        run = i + 1;
         switch (c) {
         case '"': out += "\\\""; continue;
         case '\\': out += "\\\\"; continue;
@@ -44,14 +52,16 @@ void appendString(std::string &out, std::string_view utf8)
             escape(c);
         } else if (c == 0xC2 && next(1) >= 0x80 && next(1) <= 0x9F) {
             escape(next(1));
-            ++i;
+            run = ++i + 1;
         } else if (c == 0xE2 && next(1) == 0x80 && (next(2) == 0xA8 || next(2) == 0xA9)) {
             escape(0x2000u + (next(2) - 0x80u));
             i += 2;
+            run = i + 1;
         } else {
-            out += utf8[i];
+            run = i;  // an ordinary character after all
         }
     }
+    out.append(utf8.substr(run));
     out += '"';
 }
 
@@ -75,7 +85,8 @@ public:
     void room(const RoomEntry &room) override
     {
         const std::string file = utf8Name(room.file);
-        std::string s = m_rooms++ > 0 ? ",\n    {\n" : "\n    {\n";
+        std::string &s = m_buffer;
+        s.assign(m_rooms++ > 0 ? ",\n    {\n" : "\n    {\n");
         member(s, "      ", "file", file);
         s += ",\n      \"error\": ";
         if (room.error.empty())
@@ -137,6 +148,7 @@ private:
     std::size_t m_totalGain;
     std::size_t m_totalLoad;
     std::size_t m_rooms = 0;
+    std::string m_buffer;  // one room's text, kept to save allocations
     std::string m_summary;
     std::string m_failed;
 };
