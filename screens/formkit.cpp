@@ -94,6 +94,9 @@ QComboBox *referenceDropDown(const QString &name, QAbstractItemModel *model, int
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setMinimumContentsLength(minimumChars);
     list->setMaxVisibleItems(20);
+    // A plain drop-down under the box: the menu-like popup some styles use
+    // measures every entry each time it opens.
+    list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     if (auto *view = qobject_cast<QListView *>(list->view()))
         view->setUniformItemSizes(true);
     list->setModel(model);

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +64,7 @@ private:
 
 void TestGeneratedDb::initTestCase()
 {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     QVERIFY(m_dir.isValid());
     QVERIFY2(!qEnvironmentVariableIsEmpty("KELVANE_PROGRAM_DIR"), "run through ctest");
 }

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QTest>
@@ -65,6 +66,7 @@ class TestReferenceList : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
     void loadFillsOneSharedModel();
@@ -90,6 +92,11 @@ private Q_SLOTS:
 private:
     Fixture m_fixture;
 };
+
+void TestReferenceList::initTestCase()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+}
 
 void TestReferenceList::init()
 {

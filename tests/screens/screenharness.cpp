@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QRegularExpression>
 
 namespace kelvane::test {
 
@@ -61,6 +62,11 @@ Status ScreenHarness::refill()
             return st;
     }
     return success();
+}
+
+void failOnUnexpectedWarnings()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
 }
 
 bool shown(QWidget *w)
@@ -129,7 +135,9 @@ void choose(QComboBox *list, const QString &entry)
 
 void click(QCheckBox *check)
 {
-    QTest::mouseClick(check, Qt::LeftButton);
+    // On the box itself: a check box in a wide cell does not answer to a
+    // click on the empty space beside its caption.
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
 }
 
 } // namespace kelvane::test

@@ -60,6 +60,10 @@ public:
     std::unique_ptr<RegimeScreen> frm3;
 };
 
+// Any Qt warning fails the running test, but for the offscreen platform's
+// notes on what it cannot do. Call it from init().
+void failOnUnexpectedWarnings();
+
 // A control of a screen by its name; fails the test when it is missing.
 template <typename T>
 T *control(QWidget *screen, const QString &name)

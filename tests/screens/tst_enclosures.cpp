@@ -47,6 +47,7 @@ private:
 
 void TestEnclosures::init()
 {
+    failOnUnexpectedWarnings();
     if (!m_h)
         m_h = std::make_unique<ScreenHarness>();
     m_h->reset();

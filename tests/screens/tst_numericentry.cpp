@@ -64,6 +64,7 @@ private:
 
 void TestNumericEntry::init()
 {
+    failOnUnexpectedWarnings();
     if (!m_h)
         m_h = std::make_unique<ScreenHarness>();
     m_h->reset();

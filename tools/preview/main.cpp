@@ -11,6 +11,7 @@
 #include "screens/regimescreen.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QTextStream>
 
@@ -96,6 +97,7 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("american"), QStringLiteral("American units.")});
     parser.addOption({QStringLiteral("example"), QStringLiteral("A project that shows every control.")});
     parser.addOption({QStringLiteral("simple"), QStringLiteral("Rectangular room, no details (with --example).")});
+    parser.addOption({QStringLiteral("open"), QStringLiteral("Opens the list with this name."), QStringLiteral("control")});
     parser.addOption({QStringLiteral("size"), QStringLiteral("Window size, e.g. 1024x648."), QStringLiteral("WxH")});
     parser.process(app);
     const QString which = parser.positionalArguments().value(0, QStringLiteral("frm1"));
@@ -138,5 +140,7 @@ int main(int argc, char **argv)
         screen->resize(size[0].toInt(), size[1].toInt());
     screen->move(0, 0);
     screen->show();
+    if (auto *list = screen->findChild<QComboBox *>(parser.value(QStringLiteral("open"))))
+        QMetaObject::invokeMethod(list, [list] { list->showPopup(); }, Qt::QueuedConnection);
     return app.exec();
 }
