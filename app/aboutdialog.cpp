@@ -60,7 +60,7 @@ AboutDialog::AboutDialog(UserPrompts &prompts, QWidget *parent)
     layout->addSpacing(8);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(twipsToPixels(*this, 5000));
+    purpose->setMinimumWidth(twipsToPixels(*this, 3600));
 }
 
 void AboutDialog::showEvent(QShowEvent *event)

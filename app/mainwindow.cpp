@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
@@ -41,6 +42,20 @@ struct ScreenName {
 };
 constexpr ScreenName kScreenNames[] = {
     {"Enclosures", "frm1"}, {"Fenestration", "frm2"}, {"Regime", "frm3"}, {"Report", "frm4"}};
+
+// What a screen needs to show its controls without scrolling: screens
+// scroll their own page, so their size hint alone says little.
+QSize wholeScreenSize(const QWidget &screen)
+{
+    QSize size = screen.sizeHint();
+    for (const QScrollArea *scroll : screen.findChildren<QScrollArea *>()) {
+        if (const QWidget *page = scroll->widget()) {
+            const int frame = 2 * scroll->frameWidth();
+            size = size.expandedTo(page->sizeHint() + QSize(frame, frame));
+        }
+    }
+    return size;
+}
 
 } // namespace
 
@@ -68,9 +83,14 @@ MainWindow::MainWindow(AppContext &context, QWidget *parent)
 
     m_mdi = new QMdiArea(central);
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
+    // Every screen is maximised once and stays so. Without this, bringing
+    // a screen forward would also restore the one behind it to a normal
+    // size, laying out all of its controls again for nothing.
+    m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     layout->addWidget(m_mdi, 1);
     setCentralWidget(central);
     m_navigator = std::make_unique<MdiNavigator>(*m_mdi);
+    createScreenPlaces();
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
         if (Screen *screen = m_navigator->screenIn(window))
             screen->activated();
@@ -93,7 +113,13 @@ MainWindow::MainWindow(AppContext &context, QWidget *parent)
     setWindowTitle(m_document->caption());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The child windows go with the base class, after the members: nothing
+    // they signal on the way may reach the navigator or the commands.
+    m_closing = true;
+    disconnect(m_mdi, nullptr, this, nullptr);
+}
 
 ScreenNavigator &MainWindow::navigator()
 {
@@ -166,9 +192,6 @@ void MainWindow::createMenus()
     addItem(help, QStringLiteral("mnuHelpContents"), QStringLiteral("&Contents"), &MainWindow::helpContents);
     help->addSeparator();
     addItem(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About..."), &MainWindow::showAbout);
-
-    // A highlighted menu title (after Alt) has its own help topic.
-    menuBar()->installEventFilter(this);
 }
 
 void MainWindow::createToolBar()
@@ -193,32 +216,49 @@ void MainWindow::createToolBar()
     }
 }
 
-void MainWindow::addScreen(const QString &name, const QString &caption, Screen *screen)
+void MainWindow::createScreenPlaces()
 {
+    for (std::size_t i = 0; i < std::size(kScreenNames); ++i) {
+        // No system menu, no minimise, maximise or close: the screens live
+        // as long as the frame.
+        auto *window = new QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        window->setObjectName(QString::fromLatin1(kScreenNames[i].form) + QStringLiteral("Window"));
+        // The screen stands in an untitled holder on purpose: Qt appends
+        // the title of a maximised child window (taken from its widget) to
+        // the frame's caption ("... - [Report]"), and the caption is to
+        // name the project file only. The Window menu takes the screens'
+        // own captions.
+        auto *holder = new QWidget;
+        auto *layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        window->setWidget(holder);
+        window->setWindowIcon(programIcon());
+        window->setSystemMenu(nullptr);
+        window->installEventFilter(this);
+        m_mdi->addSubWindow(window);
+        window->hide();
+        m_screenPlaces[i] = holder;
+    }
+}
+
+QWidget *MainWindow::screenPlace(int index) const
+{
+    return index >= 0 && index < static_cast<int>(std::size(m_screenPlaces)) ? m_screenPlaces[index] : nullptr;
+}
+
+void MainWindow::addScreen(int index, Screen *screen)
+{
+    const QString name = QString::fromLatin1(kScreenNames[index].form);
     if (screen->objectName().isEmpty())
         screen->setObjectName(name);
     if (screen->windowTitle().isEmpty())
-        screen->setWindowTitle(caption);
+        screen->setWindowTitle(QString::fromLatin1(kScreenNames[index].key));
     screen->load();
 
-    // No system menu, no minimise, maximise or close: the screens live as
-    // long as the frame.
-    auto *window = new QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    window->setObjectName(name + QStringLiteral("Window"));
-    // The screen stands in an untitled holder on purpose: Qt appends the
-    // title of a maximised child window (taken from its widget) to the
-    // frame's caption ("... - [Report]"), and the caption is to name the
-    // project file only. The Window menu takes the screens' own captions.
-    auto *holder = new QWidget;
-    auto *layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(screen);
-    window->setWidget(holder);
+    QWidget *holder = m_screenPlaces[index];
+    holder->layout()->addWidget(screen);  // no move when built in place
+    auto *window = qobject_cast<QMdiSubWindow *>(holder->parentWidget());
     window->setAccessibleName(screen->windowTitle());
-    window->setWindowIcon(programIcon());
-    window->setSystemMenu(nullptr);
-    window->installEventFilter(this);
-    m_mdi->addSubWindow(window);
     window->showMaximized();
     m_navigator->addScreen(name, screen, window);
 }
@@ -229,7 +269,7 @@ void MainWindow::load(const ScreenSet &screens, ReportCommands report, UnitSyste
     Screen *const ordered[] = {screens.enclosures, screens.fenestration, screens.regime, screens.report};
     std::vector<Screen *> refillOrder;
     for (std::size_t i = 0; i < std::size(ordered); ++i) {
-        addScreen(QString::fromLatin1(kScreenNames[i].form), QString::fromLatin1(kScreenNames[i].key), ordered[i]);
+        addScreen(static_cast<int>(i), ordered[i]);
         refillOrder.push_back(ordered[i]);
     }
     m_refill = std::make_unique<ControlRefill>(*m_document, std::move(refillOrder), m_report.recalculate);
@@ -256,7 +296,7 @@ void MainWindow::sizeAndCentre()
     QSize content;
     for (const ScreenName &s : kScreenNames) {
         if (Screen *sc = m_navigator->screen(QString::fromLatin1(s.form)))
-            content = content.expandedTo(sc->sizeHint());
+            content = content.expandedTo(wholeScreenSize(*sc));
     }
     const int chrome = menuBar()->sizeHint().height() + m_toolBar->sizeHint().height() +
                        m_picToolBar->height() + statusBar()->sizeHint().height();

@@ -59,6 +59,12 @@ public:
     // The navigator the Report screen is built with; valid before load().
     ScreenNavigator &navigator();
 
+    // The parent to build screen `index` (0 frm1 .. 3 frm4) on: the child
+    // window that will show it. A screen built elsewhere is moved there by
+    // load(), but moving a screen into another window applies its style
+    // to every control once more, which costs start-up time.
+    QWidget *screenPlace(int index) const;
+
     // Loading the main window: the screens become child windows in order
     // and load their lists, the unit system is applied (to the record that
     // is still all zeros), then a new project is created and shown. The
@@ -102,7 +108,8 @@ private:
     void createToolBar();
     QMenu *addTopMenu(const QString &name, const QString &text, int helpContext);
     QAction *addItem(QMenu *menu, const QString &name, const QString &text, void (MainWindow::*slot)());
-    void addScreen(const QString &name, const QString &caption, Screen *screen);
+    void createScreenPlaces();
+    void addScreen(int index, Screen *screen);
     void rebuildWindowMenu();
     void openEditor(ReferenceTable table);
     void setUnitChecks(int index);
@@ -133,6 +140,7 @@ private:
     QWidget *m_picToolBar = nullptr;
     QToolBar *m_toolBar = nullptr;
     QMenu *m_windowMenu = nullptr;
+    QWidget *m_screenPlaces[4] = {};
     QAction *m_unitsOption[2] = {};
     bool m_closing = false;
 };

@@ -18,10 +18,11 @@ Program::Program(const StartupValues &start, UserPrompts &prompts)
     : m_context{m_session, prompts, start.appPath, start.databaseFile},
       m_window(std::make_unique<MainWindow>(m_context))
 {
-    auto *enclosures = new EnclosuresScreen(m_context, m_isol);
-    auto *fenestration = new FenestrationScreen(m_context, m_fen);
-    auto *regime = new RegimeScreen(m_context, m_city);
-    auto *report = new ReportScreen(m_context, m_window->navigator());
+    MainWindow &w = *m_window;
+    auto *enclosures = new EnclosuresScreen(m_context, m_isol, w.screenPlace(0));
+    auto *fenestration = new FenestrationScreen(m_context, m_fen, w.screenPlace(1));
+    auto *regime = new RegimeScreen(m_context, m_city, w.screenPlace(2));
+    auto *report = new ReportScreen(m_context, w.navigator(), w.screenPlace(3));
     m_printing = std::make_unique<ReportPrinting>(*report, prompts, m_window.get());
 
     ReportCommands commands;
