@@ -10,6 +10,7 @@
 #include "engine/loadsummary.h"
 #include "report/reportscreen.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 #include <QtTest>
 
@@ -19,6 +20,7 @@ using namespace Qt::StringLiterals;
 class TestCalcParity : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)"))); }
     void sameTextsAsTheReportScreen_data();
     void sameTextsAsTheReportScreen();
 };

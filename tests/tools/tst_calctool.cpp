@@ -47,6 +47,7 @@ QString sumText(qint64 tenths) { return QStringLiteral("%1.%2").arg(tenths / 10)
 class TestCalcTool : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
     void jsonHoldsEveryTextOfEachRoom();
     void namesMissingFromTheDatabaseReportAsNone();
     void americanUnitsRoundAsTheScreensDo();
