@@ -42,20 +42,11 @@ bool FileCommands::ChooseFileName(DialogMode mode)
         chosen = prompts.saveFileName(QStringLiteral("Save Data File As"), m_document.currentFileName(), filter,
                                       QString::fromLatin1(kProjectSuffix));
         break;
-    case DialogMode::PrinterSetup:
-        return true;  // needs the printer: the other overload
     }
     if (!chosen || chosen->isEmpty())
         return true;
     m_document.setCurrentFileName(*chosen);
     return false;
-}
-
-bool FileCommands::ChooseFileName(DialogMode mode, QPrinter &printer)
-{
-    if (mode != DialogMode::PrinterSetup)
-        return ChooseFileName(mode);
-    return !m_document.prompts().printerSetup(printer);
 }
 
 void FileCommands::New()

@@ -6,15 +6,15 @@
 
 #include <QString>
 
-class QPrinter;
-
 namespace kelvane {
 
 class ControlRefill;
 class ProjectDocument;
 
-// The common dialogs ChooseFileName runs.
-enum class DialogMode { OpenProject = 1, SaveProjectAs = 2, PrinterSetup = 5 };
+// The common dialogs ChooseFileName runs. The third one, the printer setup
+// (mode 5), belongs to File > Print Setup and Preview, which runs it with
+// the printer it owns through UserPrompts::printerSetup.
+enum class DialogMode { OpenProject = 1, SaveProjectAs = 2 };
 
 inline constexpr auto kProjectFilter = "Data Files (*.rcf);;All Files (*)";
 inline constexpr auto kProjectSuffix = "rcf";
@@ -31,8 +31,6 @@ public:
     // Runs the file dialog of `mode`; true means cancelled, false means a
     // name was chosen and is now CurrentFileName.
     bool ChooseFileName(DialogMode mode);
-    // The printer setup dialog (mode 5) for `printer`; true means cancelled.
-    bool ChooseFileName(DialogMode mode, QPrinter &printer);
 
     void New();
     void Open();

@@ -9,6 +9,7 @@
 #include "fakescreens.h"
 #include "model/projectfile.h"
 #include "tempsettings.h"
+#include "strictwarnings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -78,9 +79,11 @@ ProjectRecord projectWithHeight(int height)
 class TestFileCommands : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { kelvane::test::failOnUnexpectedWarnings(); }
     void newProject_data();
     void newProject();
     void newAfterFailedSaveKeepsProject();
+    void openCancelledKeepsProject_data();
     void openCancelledKeepsProject();
     void openLoadsAndRefills();
     void openInAmericanUnitsIsNotChanged();
@@ -153,14 +156,26 @@ void TestFileCommands::newAfterFailedSaveKeepsProject()
     QCOMPARE(f.caption(), QStringLiteral("Kelvane 2.0e - Untitled"));
 }
 
+void TestFileCommands::openCancelledKeepsProject_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("asked");
+    QTest::newRow("cancel-at-question") << int(Answer::Cancel) << strings({"question"});
+    QTest::newRow("no-then-dialog-cancelled") << int(Answer::No) << strings({"question", "open"});
+}
+
 void TestFileCommands::openCancelledKeepsProject()
 {
+    QFETCH(int, answer);
+    QFETCH(QStringList, asked);
     Fixture f;
-    f.prompts.answer(Answer::No);
-    f.prompts.answerFile(std::nullopt);
+    f.prompts.answer(static_cast<Answer>(answer));
+    if (asked.contains(QStringLiteral("open")))
+        f.prompts.answerFile(std::nullopt);
     f.files().Open();
-    QCOMPARE(f.prompts.kinds(), strings({"question", "open"}));
-    QCOMPARE(f.prompts.shown().back().text, QStringLiteral("Open Data File"));
+    QCOMPARE(f.prompts.kinds(), asked);
+    if (asked.contains(QStringLiteral("open")))
+        QCOMPARE(f.prompts.shown().back().text, QStringLiteral("Open Data File"));
     QCOMPARE(f.session.record.WallHeight, 3000);
     QVERIFY(f.session.docChanged);
     QCOMPARE(f.session.currentFileName, std::string("Untitled"));

@@ -7,6 +7,7 @@
 #include "common/scriptedprompts.h"
 #include "fakescreens.h"
 #include "tempsettings.h"
+#include "strictwarnings.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -69,6 +70,7 @@ struct Fixture {
 class TestMainWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { kelvane::test::failOnUnexpectedWarnings(); }
     void loadingOrder();
     void menus_data();
     void menus();
@@ -356,9 +358,16 @@ void TestMainWindow::helpContexts()
     QCOMPARE(f.prompts.lastText(), QStringLiteral("130"));
     view->close();
 
+    // A menu title highlighted from the keyboard, its menu still closed.
+    QTest::keyClick(&f.window(), Qt::Key_Alt, Qt::AltModifier);
+    QVERIFY(f.window().menuBar()->activeAction());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QCOMPARE(f.prompts.lastText(), QStringLiteral("110"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
     f.action("mnuHelpContents")->trigger();
     QCOMPARE(f.prompts.lastText(), QStringLiteral("100"));
-    QCOMPARE(f.prompts.kinds(), strings({"help", "help", "help", "help", "help", "help"}));
+    QCOMPARE(f.prompts.kinds(), strings({"help", "help", "help", "help", "help", "help", "help"}));
 }
 
 void TestMainWindow::aboutBox()
@@ -408,6 +417,8 @@ void TestMainWindow::closeRequest_data()
     QTest::newRow("unchanged-closes-without-question") << false << -1 << true;
     QTest::newRow("changed-no-closes") << true << int(Answer::No) << true;
     QTest::newRow("changed-cancel-stays") << true << int(Answer::Cancel) << false;
+    // Yes on an untitled project asks for a name; cancelling that keeps the program open.
+    QTest::newRow("changed-yes-name-cancelled-stays") << true << int(Answer::Yes) << false;
 }
 
 void TestMainWindow::closeRequest()
@@ -424,13 +435,20 @@ void TestMainWindow::closeRequest()
     f.session.docChanged = changed;
     if (answer >= 0)
         f.prompts.answer(static_cast<Answer>(answer));
+    if (answer == int(Answer::Yes))
+        f.prompts.answerFile(std::nullopt);
 
     f.action("mnuFileExit")->trigger();
 
     QCOMPARE(f.window().isVisible(), !closes);
     QCOMPARE(helpClosed, closes ? 1 : 0);
     QCOMPARE(f.settings.read("Units"), closes ? QStringLiteral("1") : QStringLiteral("0"));
-    QCOMPARE(f.prompts.kinds(), answer >= 0 ? strings({"question"}) : QStringList());
+    QStringList asked;
+    if (answer >= 0)
+        asked << QStringLiteral("question");
+    if (answer == int(Answer::Yes))
+        asked << QStringLiteral("save");
+    QCOMPARE(f.prompts.kinds(), asked);
 }
 
 QTEST_MAIN(TestMainWindow)

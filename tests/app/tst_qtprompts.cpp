@@ -4,6 +4,7 @@
 
 #include "app/filecommands.h"
 #include "app/qtprompts.h"
+#include "strictwarnings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -60,6 +61,7 @@ const QString kFilter = QString::fromLatin1(kProjectFilter);
 class TestQtPrompts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { kelvane::test::failOnUnexpectedWarnings(); }
     void messages_data();
     void messages();
     void questions_data();

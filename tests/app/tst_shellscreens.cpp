@@ -14,6 +14,7 @@
 #include "screens/regimescreen.h"
 #include "tempsettings.h"
 #include "units/entry.h"
+#include "strictwarnings.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -73,6 +74,7 @@ void writeProject(const QString &path, const ProjectRecord &record)
 class TestShellScreens : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { kelvane::test::failOnUnexpectedWarnings(); }
     void unitSwitchRounding_data();
     void unitSwitchRounding();
     void openInAmericanUnits();
@@ -112,23 +114,23 @@ void TestShellScreens::unitSwitchRounding()
     QFETCH(int, stored);
     QFETCH(QString, back);
     Shell s;
-    const BoxSpec *spec = findBox(box.toStdString());
-    QVERIFY(spec);
-    const QString name = QString::fromStdString(controlName(*spec, index));
+    const BoxSpec *entry = findBox(box.toStdString());
+    QVERIFY(entry);
+    const QString name = QString::fromStdString(controlName(*entry, index));
     if (lShaped)
         s.session.record.RoomLayout = 1;
-    fieldRef(s.session.record, spec->field, index) = value;
+    fieldRef(s.session.record, entry->field, index) = value;
     s.window.RefillControls();
     s.session.docChanged = true;
 
     s.window.switchUnits(1);
     QCOMPARE(s.box(name)->text(), american);
-    QCOMPARE(fieldRef(s.session.record, spec->field, index), stored);
+    QCOMPARE(fieldRef(s.session.record, entry->field, index), stored);
     QVERIFY(s.session.docChanged);
 
     s.window.switchUnits(0);
     QCOMPARE(s.box(name)->text(), back);
-    QCOMPARE(fieldRef(s.session.record, spec->field, index), stored);
+    QCOMPARE(fieldRef(s.session.record, entry->field, index), stored);
     QVERIFY(s.session.docChanged);
 }
 

@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "common/scriptedprompts.h"
 #include "tempsettings.h"
+#include "strictwarnings.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,7 @@ struct StoringChooser {
 class TestStartup : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { kelvane::test::failOnUnexpectedWarnings(); }
     void programFolder_data();
     void programFolder();
     void unitsFromSetting_data();
