@@ -1,5 +1,7 @@
 #include "report/infobox.h"
 
+#include "report/infotext.h"
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -23,41 +25,13 @@ InfoBox::InfoBox(int maxLength, QWidget *parent) : QPlainTextEdit(parent), m_max
     setTabChangesFocus(true);
 }
 
-QString InfoBox::storedForm(const QString &shown)
-{
-    QString stored = shownForm(shown);
-    stored.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return stored;
-}
+QString InfoBox::storedForm(const QString &shown) { return infoStoredForm(shown); }
 
-QString InfoBox::shownForm(const QString &stored)
-{
-    QString shown = stored;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    shown.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    shown.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return shown;
-}
+QString InfoBox::shownForm(const QString &stored) { return infoShownForm(stored); }
 
-int InfoBox::storedLength(const QString &shown) { return static_cast<int>(storedForm(shown).size()); }
+int InfoBox::storedLength(const QString &shown) { return infoStoredLength(shown); }
 
-QString InfoBox::fitting(const QString &text, int room)
-{
-    const QString shown = shownForm(text);
-    int used = 0;
-    qsizetype end = 0;
-    while (end < shown.size()) {
-        const bool pair = shown.at(end).isHighSurrogate() && end + 1 < shown.size() && shown.at(end + 1).isLowSurrogate();
-        const int width = pair ? 2 : 1;
-        const int cost = shown.at(end) == QLatin1Char('\n') ? 2 : width;
-        if (used + cost > room)
-            break;
-        used += cost;
-        end += width;
-    }
-    return shown.left(end);
-}
+QString InfoBox::fitting(const QString &text, int room) { return infoFitting(text, room); }
 
 int InfoBox::room() const
 {

@@ -1,9 +1,11 @@
 #include "report/reportdocument.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -53,6 +55,12 @@ Result<QString> loadReportTemplate(const QString &path)
     return QString::fromUtf8(bytes);
 }
 
+void insertProgramPlaceholders(ReportFields &fields, const QString &currentFileName)
+{
+    fields.insert(QString::fromLatin1(kReportDatePlaceholder), QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
+    fields.insert(QString::fromLatin1(kProjectFilePlaceholder), QDir::toNativeSeparators(currentFileName));
+}
+
 QStringList reportPlaceholders(const QString &templateHtml)
 {
     QStringList names;
@@ -93,19 +101,30 @@ ReportDocument::~ReportDocument() = default;
 
 QString ReportDocument::plainText() const { return m_document->toPlainText(); }
 
-Status ReportDocument::render(QPagedPaintDevice &device) const
+void ReportDocument::widenMargins(QPagedPaintDevice &device)
 {
-    QMarginsF margins = device.pageLayout().margins(QPageLayout::Millimeter);
+    const QMarginsF margins = device.pageLayout().margins(QPageLayout::Millimeter);
     const QMarginsF widened(std::max(margins.left(), kMinimumMarginMm), std::max(margins.top(), kMinimumMarginMm),
                             std::max(margins.right(), kMinimumMarginMm),
                             std::max(margins.bottom(), kMinimumMarginMm));
     if (widened != margins)
         device.setPageMargins(widened, QPageLayout::Millimeter);
+}
 
+Status ReportDocument::render(QPagedPaintDevice &device) const
+{
+    widenMargins(device);
     QPainter painter;
     if (!painter.begin(&device))
         return Error{0, "The report cannot be printed: the printer or the output file is not available."};
+    paint(painter, device);
+    if (!painter.end())
+        return Error{0, "The report could not be completed on the printer or in the output file."};
+    return success();
+}
 
+void ReportDocument::paint(QPainter &painter, QPagedPaintDevice &device) const
+{
     // Laid out at the device's resolution so that fonts are measured as
     // they will be printed; lengths in px count as 1/96 inch there.
     std::unique_ptr<QTextDocument> doc(m_document->clone());
@@ -122,31 +141,49 @@ Status ReportDocument::render(QPagedPaintDevice &device) const
         doc->setTextWidth(width / scale);
     }
 
+    painter.save();
     painter.scale(scale, scale);
     doc->drawContents(&painter, QRectF(0, 0, width / scale, height / scale));
-    if (!painter.end())
-        return Error{0, "The report could not be completed on the printer or in the output file."};
-    return success();
+    painter.restore();
 }
 
 Status exportReportPdf(const QString &filledHtml, const QString &path, const QPageSize &pageSize)
 {
+    return exportReportPdf(QStringList{filledHtml}, path, pageSize);
+}
+
+Status exportReportPdf(const QStringList &filledHtmls, const QString &path, const QPageSize &pageSize)
+{
+    if (filledHtmls.isEmpty())
+        return Error{0, (QDir::toNativeSeparators(path) + QStringLiteral("\nThere is no report to write.")).toStdString()};
     // Written beside the target and renamed over it, so a failed export
     // never leaves half a file under the name asked for.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fileError(path, file);
-    Status status = success();
+    bool painted = false;
     {
         QPdfWriter writer(&file);
         writer.setPageSize(pageSize);
         writer.setTitle(QStringLiteral("Cooling Load Report"));
         writer.setCreator(QStringLiteral("Kelvane 2.0e"));
-        status = ReportDocument(filledHtml).render(writer);
+        ReportDocument::widenMargins(writer);
+        QPainter painter;
+        if (painter.begin(&writer)) {
+            painted = true;
+            for (qsizetype i = 0; i < filledHtmls.size() && painted; ++i) {
+                if (i > 0)
+                    painted = writer.newPage();
+                if (painted)
+                    ReportDocument(filledHtmls.at(i)).paint(painter, writer);
+            }
+            painted = painter.end() && painted;
+        }
     }
-    if (!status.ok()) {
+    if (!painted) {
         file.cancelWriting();
-        return status;
+        return Error{0, (QDir::toNativeSeparators(path)
+                         + QStringLiteral("\nThe report could not be written into this file.")).toStdString()};
     }
     if (!file.commit())
         return fileError(path, file);

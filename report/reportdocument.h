@@ -13,10 +13,12 @@
 #include <QHash>
 #include <QPageSize>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 class QPagedPaintDevice;
+class QPainter;
 class QTextDocument;
 
 namespace kelvane {
@@ -37,6 +39,10 @@ Result<QString> loadReportTemplate(const QString &path);
 // The names of the placeholders in `templateHtml`, in order of appearance.
 QStringList reportPlaceholders(const QString &templateHtml);
 
+// Adds the placeholders the program supplies: today's date in the user's
+// long format and the project's file name (native separators).
+void insertProgramPlaceholders(ReportFields &fields, const QString &currentFileName);
+
 // Replaces every {{name}} by the HTML-escaped text of that field, line
 // breaks kept. A name that `fields` lacks becomes empty, so a blank row
 // stays blank and no stray braces reach the page.
@@ -56,6 +62,14 @@ public:
     // the device cannot be painted on (no printer, unwritable file).
     Status render(QPagedPaintDevice &device) const;
 
+    // Paints the report on the current page of `device`, on which
+    // `painter` is active, within the device's margins as they are. For
+    // several reports on one device, one page each.
+    void paint(QPainter &painter, QPagedPaintDevice &device) const;
+
+    // Widens margins narrower than kMinimumMarginMm, as render() does.
+    static void widenMargins(QPagedPaintDevice &device);
+
     // The plain text of the report, for checks and the clipboard.
     QString plainText() const;
 
@@ -67,6 +81,11 @@ private:
 
 // Writes the filled report as a one-page PDF.
 Status exportReportPdf(const QString &filledHtml, const QString &path,
+                       const QPageSize &pageSize = QPageSize(QPageSize::A4));
+
+// Writes several filled reports into one PDF, one page each, in order.
+// Nothing is written when the list is empty or any page fails.
+Status exportReportPdf(const QStringList &filledHtmls, const QString &path,
                        const QPageSize &pageSize = QPageSize(QPageSize::A4));
 
 } // namespace kelvane

@@ -4,9 +4,6 @@
 #include "refdb/userprompts.h"
 #include "report/reportscreen.h"
 
-#include <QDate>
-#include <QDir>
-#include <QLocale>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -43,10 +40,7 @@ Result<QString> ReportPrinting::reportFromPrintTable()
     if (!html.ok())
         return html.error();
     ReportFields fields = std::move(record.value());
-    fields.insert(QString::fromLatin1(kReportDatePlaceholder),
-                  QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
-    fields.insert(QString::fromLatin1(kProjectFilePlaceholder),
-                  QDir::toNativeSeparators(QString::fromStdString(context.session.currentFileName)));
+    insertProgramPlaceholders(fields, QString::fromStdString(context.session.currentFileName));
     return fillReportTemplate(html.value(), fields);
 }
 

@@ -47,6 +47,12 @@ inline constexpr auto kProjectInfoBox = "txtProjectInfo";
 inline constexpr auto kCustomerInfoField = "Customer Info";
 inline constexpr auto kProjectInfoField = "Project Info";
 
+// Shown under the tables when some input could not be used: the figures
+// then leave that input out.
+inline constexpr auto kIncompleteNote =
+    "Some inputs could not be used (for example an insulation product whose conductivity is not positive); "
+    "the figures leave them out.";
+
 // The captions a pressed load caption makes bold with itself: the load
 // row's gains rows (its partner caption included).
 QStringList highlightGroup(const QString &loadCaption);

@@ -159,9 +159,7 @@ void ReportScreen::build()
 
     // A figure the engine could not compute counts as 0; say so rather
     // than let an incomplete total pass for the load.
-    m_incomplete = new QLabel(QStringLiteral(
-        "Some inputs could not be used (for example an insulation product whose conductivity is not positive); "
-        "the figures leave them out."));
+    m_incomplete = new QLabel(QString::fromLatin1(kIncompleteNote));
     m_incomplete->setObjectName(QStringLiteral("lblIncomplete"));
     m_incomplete->setWordWrap(true);
     m_incomplete->setFont(withWeight(font(), true));

@@ -1,0 +1,137 @@
+#include "tools/kelvane-calc/calcoptions.h"
+
+#include <string_view>
+
+namespace kelvane::calc {
+namespace {
+
+Error usageError(std::string text) { return Error{0, std::move(text)}; }
+
+std::optional<UnitSystem> unitsNamed(std::string_view v)
+{
+    if (v == "si" || v == "SI")
+        return UnitSystem::International;
+    if (v == "us" || v == "US")
+        return UnitSystem::American;
+    return std::nullopt;
+}
+
+std::optional<OutputFormat> formatNamed(std::string_view v)
+{
+    if (v == "text")
+        return OutputFormat::Text;
+    if (v == "csv")
+        return OutputFormat::Csv;
+    if (v == "json")
+        return OutputFormat::Json;
+    return std::nullopt;
+}
+
+} // namespace
+
+Result<CalcOptions> parseCalcOptions(const std::vector<std::string> &args)
+{
+    CalcOptions options;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        // A lone "-" is a file name, as is everything after "--".
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            options.projectFiles.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+
+        std::string name = arg;
+        std::optional<std::string> value;
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        if (name != "--db" && name != "--units" && name != "--format" && name != "--pdf")
+            return usageError("unknown option '" + name + "'");
+        if (!value) {
+            if (i + 1 >= args.size())
+                return usageError("the option '" + name + "' needs a value");
+            value = args[++i];
+        }
+
+        if (name == "--db") {
+            if (value->empty())
+                return usageError("the option '--db' needs a file name");
+            options.databaseFile = *value;
+        } else if (name == "--pdf") {
+            if (value->empty())
+                return usageError("the option '--pdf' needs a file name");
+            options.pdfFile = *value;
+        } else if (name == "--units") {
+            options.units = unitsNamed(*value);
+            if (!options.units)
+                return usageError("unknown unit system '" + *value + "' (use si or us)");
+        } else {
+            const auto format = formatNamed(*value);
+            if (!format)
+                return usageError("unknown output format '" + *value + "' (use text, csv or json)");
+            options.format = *format;
+        }
+    }
+    if (!options.help && options.projectFiles.empty())
+        return usageError("no project file given");
+    return options;
+}
+
+std::string calcUsage()
+{
+    return R"(Usage: kelvane-calc [OPTION]... PROJECT.rcf...
+Prints the cooling load report of each project file, with the figures the
+Report screen of Kelvane shows after opening that file, and with several
+files a summary of every room and the sum.
+
+Options:
+  --db FILE          reference database (insulation, fenestration and city
+                     tables). Default: the database chosen in Kelvane's
+                     settings ("Databasefile", in the program folder), else
+                     kelvane.mdb in the program folder. The database is
+                     opened for exclusive use: while Kelvane itself runs it
+                     holds its database, so close Kelvane or give a copy.
+  --units si|us      International (W) or American (BTU/h) units, with the
+                     rounding Kelvane applies when it shows a project in
+                     them. Default: the unit system in Kelvane's settings
+                     ("Units"), else si.
+  --format text|csv|json
+                     text (default): both report tables per room, numbers in
+                       the user's locale.
+                     csv: a header row, then one row per room: file, total
+                       gain and each load row; with several files a last
+                       row "Sum". Decimal point, RFC 4180 quoting.
+                     json: {"projects": [...], "failed": [...]} and, with
+                       several files, "summary". Each project holds "file",
+                       "error", "incomplete" and every report text by its
+                       print-table field name ("gain wall 1", "rload total",
+                       "Customer Info", ...). Decimal point, UTF-8.
+  --pdf OUT.pdf      also write the printed report, one page per room, as
+                     Kelvane prints it.
+  -h, --help         show this help and exit.
+
+A file that cannot be read, or is shorter than a project file, is reported
+on standard error and left out; the other files are still processed. A file
+whose values Kelvane cannot show (a list position outside its list) is
+reported on standard error and, as Kelvane does, shown as a new default
+project.
+
+Exit status:
+  0  every file was reported
+  1  some file could not be read or shown, or the PDF could not be written
+  2  nothing was reported: a wrong command line, or the settings or the
+     reference database could not be used
+)";
+}
+
+} // namespace kelvane::calc

@@ -1,0 +1,13 @@
+#pragma once
+
+// The writer of each output format; makeReportWriter() picks one.
+
+#include "tools/kelvane-calc/reportwriter.h"
+
+namespace kelvane::calc {
+
+std::unique_ptr<ReportWriter> makeTextWriter(std::ostream &out, UnitSystem units, std::string_view decimalSeparator);
+std::unique_ptr<ReportWriter> makeCsvWriter(std::ostream &out);
+std::unique_ptr<ReportWriter> makeJsonWriter(std::ostream &out);
+
+} // namespace kelvane::calc

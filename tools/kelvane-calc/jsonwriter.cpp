@@ -1,0 +1,160 @@
+// {"projects": [...], "failed": [...], "summary": {...}}: each project
+// with its file, the error that made a default project stand in (or
+// null), whether some input could not be used, then every report text
+// keyed by its print table field name in the print table's order. The
+// summary, with several files only, lists each room's total gain and
+// load and their sums. UTF-8 throughout; figures with a decimal point.
+
+#include "tools/kelvane-calc/figures.h"
+#include "tools/kelvane-calc/formatwriters.h"
+
+#include <vector>
+
+namespace kelvane::calc {
+namespace {
+
+// A JSON string. Besides what JSON requires, DEL, the C1 controls and
+// the line and paragraph separators are escaped, which some readers of
+// JSON-as-JavaScript trip over.
+void appendString(std::string &out, std::string_view utf8)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    const auto escape = [&out](unsigned code) {
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += kHex[(code >> shift) & 0xF];
+    };
+    // Bytes that may need an escape; everything else is copied in runs.
+    const auto special = [](unsigned char c) { return c < 0x20 || c == '"' || c == '\\' || c == 0x7F || c == 0xC2 || c == 0xE2; };
+
+    out += '"';
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (!special(c))
+            continue;
+        const auto next = [&](std::size_t k) {
+            return i + k < utf8.size() ? static_cast<unsigned char>(utf8[i + k]) : 0u;
+        };
+        out.append(utf8.substr(run, i - run));
+        run = i + 1;
+        switch (c) {
+        case '"': out += "\\\""; continue;
+        case '\\': out += "\\\\"; continue;
+        case '\b': out += "\\b"; continue;
+        case '\f': out += "\\f"; continue;
+        case '\n': out += "\\n"; continue;
+        case '\r': out += "\\r"; continue;
+        case '\t': out += "\\t"; continue;
+        default: break;
+        }
+        if (c < 0x20 || c == 0x7F) {
+            escape(c);
+        } else if (c == 0xC2 && next(1) >= 0x80 && next(1) <= 0x9F) {
+            escape(next(1));
+            run = ++i + 1;
+        } else if (c == 0xE2 && next(1) == 0x80 && (next(2) == 0xA8 || next(2) == 0xA9)) {
+            escape(0x2000u + (next(2) - 0x80u));
+            i += 2;
+            run = i + 1;
+        } else {
+            run = i;  // an ordinary character after all
+        }
+    }
+    out.append(utf8.substr(run));
+    out += '"';
+}
+
+void member(std::string &out, std::string_view indent, std::string_view key, std::string_view value)
+{
+    out += indent;
+    appendString(out, key);
+    out += ": ";
+    appendString(out, value);
+}
+
+class JsonWriter : public ReportWriter {
+public:
+    explicit JsonWriter(std::ostream &out)
+        : m_out(out), m_gainSum("."), m_loadSum("."), m_totalGain(totalsFieldIndex("gain total")),
+          m_totalLoad(totalsFieldIndex("rload total"))
+    {
+        m_out << "{\n  \"projects\": [";
+    }
+
+    void room(const RoomEntry &room) override
+    {
+        const std::string file = utf8Name(room.file);
+        std::string &s = m_buffer;
+        s.assign(m_rooms++ > 0 ? ",\n    {\n" : "\n    {\n");
+        member(s, "      ", "file", file);
+        s += ",\n      \"error\": ";
+        if (room.error.empty())
+            s += "null";
+        else
+            appendString(s, room.error);
+        s += ",\n      \"incomplete\": ";
+        s += room.texts.incomplete ? "true" : "false";
+        for (const TotalsField &field : room.texts.fields) {
+            s += ",\n";
+            member(s, "      ", field.name, field.text);
+        }
+        s += "\n    }";
+        m_out << s;
+
+        const std::string &gain = room.texts.fields[m_totalGain].text;
+        const std::string &load = room.texts.fields[m_totalLoad].text;
+        m_summary += m_summary.empty() ? "\n" : ",\n";
+        m_summary += "      {";
+        member(m_summary, "", "file", file);
+        member(m_summary, ", ", "gain total", gain);
+        member(m_summary, ", ", "rload total", load);
+        m_summary += '}';
+        m_gainSum.add(gain);
+        m_loadSum.add(load);
+    }
+
+    void failed(std::string_view file, std::string_view error) override
+    {
+        m_failed += m_failed.empty() ? "\n" : ",\n";
+        m_failed += "    {";
+        member(m_failed, "", "file", utf8Name(file));
+        member(m_failed, ", ", "error", error);
+        m_failed += '}';
+    }
+
+    void finish(bool withSummary) override
+    {
+        std::string s = m_rooms > 0 ? "\n  ],\n  \"failed\": [" : "],\n  \"failed\": [";
+        s += m_failed;
+        s += m_failed.empty() ? "]" : "\n  ]";
+        if (withSummary) {
+            s += ",\n  \"summary\": {\n    \"rooms\": [";
+            s += m_summary;
+            s += m_summary.empty() ? "],\n" : "\n    ],\n";
+            s += "    \"sum\": {";
+            member(s, "", "gain total", m_gainSum.text());
+            member(s, ", ", "rload total", m_loadSum.text());
+            s += "}\n  }";
+        }
+        s += "\n}\n";
+        m_out << s;
+    }
+
+private:
+    std::ostream &m_out;
+    FigureSum m_gainSum;
+    FigureSum m_loadSum;
+    std::size_t m_totalGain;
+    std::size_t m_totalLoad;
+    std::size_t m_rooms = 0;
+    std::string m_buffer;  // one room's text, kept to save allocations
+    std::string m_summary;
+    std::string m_failed;
+};
+
+} // namespace
+
+std::unique_ptr<ReportWriter> makeJsonWriter(std::ostream &out) { return std::make_unique<JsonWriter>(out); }
+
+} // namespace kelvane::calc

@@ -1,0 +1,32 @@
+#pragma once
+
+// The printed report of each room, from the program's report template,
+// collected page by page and written as one PDF.
+
+#include "model/result.h"
+#include "model/session.h"
+#include "tools/kelvane-calc/roomreport.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kelvane::calc {
+
+class PdfPages {
+public:
+    // Reads `templateFile`; a missing template fails every later write.
+    explicit PdfPages(const QString &templateFile);
+
+    // The room's page: its texts (figures in the user's locale, as the
+    // program prints them) with the date and the project's file name.
+    void add(const Session &session, const RoomTexts &texts);
+
+    // One page per room added, in order.
+    Status write(const QString &path) const;
+
+private:
+    Result<QString> m_template;
+    QStringList m_pages;
+};
+
+} // namespace kelvane::calc

@@ -1,0 +1,57 @@
+#include "tools/kelvane-calc/roomreport.h"
+
+#include "model/projectfile.h"
+#include "report/infotext.h"
+
+#include <QString>
+
+namespace kelvane::calc {
+namespace {
+
+template <std::size_t N>
+std::string infoText(const FixedText<N> &field)
+{
+    const std::string trimmed = field.trimmedUtf8();
+    return infoBoxText(QString::fromUtf8(trimmed.data(), static_cast<qsizetype>(trimmed.size())), static_cast<int>(N))
+        .toStdString();
+}
+
+} // namespace
+
+OpenedRoom openRoom(const std::string &path, UnitSystem units, const ReferenceCatalog &catalog)
+{
+    OpenedRoom room;
+    room.session.units = units;
+    room.session.currentFileName = path;
+    Result<ProjectRecord> loaded = loadProjectFile(path);
+    if (!loaded) {
+        room.message = loaded.error().text;
+        return room;
+    }
+    room.session.record = std::move(loaded.value());
+    const Status refilled = refillRecord(room.session, catalog);
+    if (refilled) {
+        room.outcome = RoomOutcome::Opened;
+        return room;
+    }
+
+    // As the program does after a failed refill: "Untitled", the defaults,
+    // and the refill again. The defaults name no reference record and hold
+    // positions inside every list, so this refill cannot fail.
+    room.outcome = RoomOutcome::Replaced;
+    room.message = refilled.error().text;
+    room.session.currentFileName = std::string(kUntitled);
+    room.session.record = defaultProject();
+    (void)refillRecord(room.session, catalog);
+    return room;
+}
+
+RoomTexts roomTexts(const Session &session, std::string_view decimalSeparator)
+{
+    const ProjectRecord &r = session.record;
+    const LoadSummary summary = Recalculate(r, session.caches, session.units, decimalSeparator);
+    return {totalsFields(summary, session.units, infoText(r.CustomerInfo), infoText(r.ProjectInfo)),
+            summary.invalidInput};
+}
+
+} // namespace kelvane::calc
