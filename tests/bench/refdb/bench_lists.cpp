@@ -51,7 +51,7 @@ public:
 };
 
 // Unique names of plausible shape, some with accents, at most `width` long.
-QStringList makeNames(int count, int width, quint32 seed)
+QStringList makeNames(int count, int width, quint32 start)
 {
     static const QStringList syllables{
         QStringLiteral("an"), QStringLiteral("bel"), QStringLiteral("cor"), QStringLiteral("dé"), QStringLiteral("er"),
@@ -59,7 +59,7 @@ QStringList makeNames(int count, int width, quint32 seed)
         QStringLiteral("ka"), QStringLiteral("lin"), QStringLiteral("mo"), QStringLiteral("nor"), QStringLiteral("os"),
         QStringLiteral("pá"), QStringLiteral("qu"), QStringLiteral("ri"), QStringLiteral("sa"), QStringLiteral("tü"),
         QStringLiteral("ur"), QStringLiteral("ve"), QStringLiteral("wa"), QStringLiteral("xi"), QStringLiteral("za")};
-    QRandomGenerator rng(seed);
+    QRandomGenerator rng(start);
     QSet<QString> seen;
     QStringList names;
     while (names.size() < count) {
