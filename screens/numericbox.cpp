@@ -3,27 +3,14 @@
 #include "refdb/appcontext.h"
 #include "screens/controlhandling.h"
 
-#include <QApplication>
-#include <QFocusEvent>
-#include <QMouseEvent>
 
 namespace kelvane {
-namespace {
-
-// Focus that leaves for a context menu or another application, and comes
-// back from them, is no entering or leaving of the box.
-bool movesBetweenControls(Qt::FocusReason reason)
-{
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
-
-} // namespace
-
 NumericBox::NumericBox(AppContext &context, const BoxSpec &spec, int index, QWidget *parent)
-    : QLineEdit(parent), m_context(context), m_spec(spec), m_index(index)
+    : SelectAllEdit(parent), m_context(context), m_spec(spec), m_index(index)
 {
     setObjectName(QString::fromStdString(controlName(spec, index)));
     onChange(this, context.prompts, [this] { handleEdit(); });
+    connect(this, &SelectAllEdit::left, this, &NumericBox::handleLeave);
 }
 
 void NumericBox::refill()
@@ -53,56 +40,6 @@ void NumericBox::handleLeave()
 {
     const Session &s = m_context.session;
     setControlText(this, QString::fromStdString(textOnLeave(m_spec, m_index, s.record, text().toStdString(), s.units)));
-}
-
-void NumericBox::focusInEvent(QFocusEvent *event)
-{
-    QLineEdit::focusInEvent(event);
-    if (!movesBetweenControls(event->reason()))
-        return;
-    selectAll();
-    // The press that brought the focus is delivered after this event and
-    // would put the cursor where the mouse is.
-    m_selectOnPress = event->reason() == Qt::MouseFocusReason;
-}
-
-void NumericBox::focusOutEvent(QFocusEvent *event)
-{
-    QLineEdit::focusOutEvent(event);
-    m_selectOnPress = false;
-    m_holdSelection = false;
-    if (movesBetweenControls(event->reason()))
-        handleLeave();
-}
-
-void NumericBox::mousePressEvent(QMouseEvent *event)
-{
-    QLineEdit::mousePressEvent(event);
-    if (m_selectOnPress && event->button() == Qt::LeftButton) {
-        selectAll();
-        m_holdSelection = true;
-        m_pressPos = event->position().toPoint();
-    }
-    m_selectOnPress = false;
-}
-
-void NumericBox::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_holdSelection) {
-        // A hand that trembles while clicking keeps the whole text
-        // selected; a real drag selects from where it started.
-        if ((event->position().toPoint() - m_pressPos).manhattanLength() < QApplication::startDragDistance())
-            return;
-        m_holdSelection = false;
-        setCursorPosition(cursorPositionAt(m_pressPos));
-    }
-    QLineEdit::mouseMoveEvent(event);
-}
-
-void NumericBox::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_holdSelection = false;
-    QLineEdit::mouseReleaseEvent(event);
 }
 
 } // namespace kelvane

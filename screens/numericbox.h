@@ -16,7 +16,7 @@
 
 #include "units/entry.h"
 
-#include <QLineEdit>
+#include "refdb/selectalledit.h"
 
 #include <functional>
 
@@ -24,7 +24,7 @@ namespace kelvane {
 
 struct AppContext;
 
-class NumericBox : public QLineEdit {
+class NumericBox : public SelectAllEdit {
     Q_OBJECT
 public:
     NumericBox(AppContext &context, const BoxSpec &spec, int index, QWidget *parent = nullptr);
@@ -41,13 +41,6 @@ public:
     // box's own change handling.
     void refill();
 
-protected:
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
     void handleEdit();
     void handleLeave();
@@ -56,9 +49,6 @@ private:
     const BoxSpec &m_spec;
     const int m_index;
     SideEffect m_sideEffect;
-    bool m_selectOnPress = false;   // the focus came with this mouse press
-    bool m_holdSelection = false;   // keep the select-all until the button is released
-    QPoint m_pressPos;
 };
 
 } // namespace kelvane
