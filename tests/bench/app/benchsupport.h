@@ -4,7 +4,7 @@
 // waiting until a window is on screen, and prompts that never block.
 
 #include "app/settings.h"
-#include "refdb/userprompts.h"
+#include "tests/bench/common/benchprompts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,7 +13,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <cstdio>
 
 namespace kelvane::bench {
 
@@ -42,27 +41,5 @@ inline void showAndWait(QWidget &window)
     QCoreApplication::processEvents();
 }
 
-// Any message would mean the benchmark does not measure what it claims.
-class SilentPrompts : public UserPrompts {
-public:
-    void warning(const QString &text) override { complain(text); }
-    void information(const QString &text) override { complain(text); }
-    void error(const QString &text) override { complain(text); }
-    Answer question(const QString &text, bool) override
-    {
-        complain(text);
-        return Answer::Cancel;
-    }
-    std::optional<QString> openFileName(const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QString> saveFileName(const QString &, const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    bool printerSetup(QPrinter &) override { return false; }
-    void showHelp(int) override {}
-
-private:
-    static void complain(const QString &text) { std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text)); }
-};
 
 } // namespace kelvane::bench

@@ -12,7 +12,8 @@
 #include "refdb/recordeditor.h"
 #include "refdb/referencelist.h"
 #include "refdb/schema.h"
-#include "refdb/userprompts.h"
+#include "tests/bench/common/benchprompts.h"
+#include "tests/bench/common/supplieddatabase.h"
 #include "tools/kelvane-mkdb/mkdb.h"
 
 #include <QApplication>
@@ -27,21 +28,6 @@
 using namespace kelvane;
 
 namespace {
-
-class SilentPrompts : public UserPrompts {
-public:
-    void warning(const QString &text) override { qFatal("unexpected warning: %s", qPrintable(text)); }
-    void information(const QString &) override {}
-    void error(const QString &text) override { qFatal("unexpected error: %s", qPrintable(text)); }
-    Answer question(const QString &, bool) override { return Answer::No; }
-    std::optional<QString> openFileName(const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QString> saveFileName(const QString &, const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    bool printerSetup(QPrinter &) override { return false; }
-    void showHelp(int) override {}
-};
 
 constexpr int kLargeCount = 20000;
 
@@ -68,15 +54,6 @@ QString largeDatabase(const QTemporaryDir &dir)
     return path;
 }
 
-QString suppliedDatabase(const QTemporaryDir &dir)
-{
-    const QString source = QDir(QStringLiteral(KELVANE_PROGRAM_DIR)).filePath(schema::toQString(schema::kWorldDatabaseFile));
-    const QString copy = dir.filePath(QStringLiteral("supplied.mdb"));
-    if (!QFile::copy(source, copy))
-        qFatal("cannot copy %s", qPrintable(source));
-    return copy;
-}
-
 // The program around an editor: the session, the city list of the Regime
 // screen, and a find dialog that answers `answer`.
 struct Around {
@@ -96,7 +73,7 @@ struct Around {
     }
 
     Session session;
-    SilentPrompts prompts;
+    bench::SilentPrompts prompts{UserPrompts::Answer::No, true};
     AppContext context;
     ReferenceList list{ReferenceTable::City};
     QString lastFind;
@@ -149,7 +126,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     g_large = largeDatabase(dir);
-    g_supplied = suppliedDatabase(dir);
+    g_supplied = bench::suppliedDatabase(dir);
 
     benchmark::RegisterBenchmark("editor_openClose_supplied", openAndClose, &g_supplied)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("editor_openClose_large", openAndClose, &g_large)->Unit(benchmark::kMillisecond);

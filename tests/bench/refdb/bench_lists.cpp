@@ -11,7 +11,8 @@
 
 #include "refdb/referencelist.h"
 #include "refdb/schema.h"
-#include "refdb/userprompts.h"
+#include "tests/bench/common/benchprompts.h"
+#include "tests/bench/common/supplieddatabase.h"
 #include "tools/kelvane-mkdb/mkdb.h"
 
 #include <QApplication>
@@ -34,21 +35,6 @@
 using namespace kelvane;
 
 namespace {
-
-class SilentPrompts : public UserPrompts {
-public:
-    void warning(const QString &text) override { qFatal("unexpected warning: %s", qPrintable(text)); }
-    void information(const QString &) override {}
-    void error(const QString &) override {}
-    Answer question(const QString &, bool) override { return Answer::Cancel; }
-    std::optional<QString> openFileName(const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QString> saveFileName(const QString &, const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    bool printerSetup(QPrinter &) override { return false; }
-    void showHelp(int) override {}
-};
 
 // Unique names of plausible shape, some with accents, at most `width` long.
 QStringList makeNames(int count, int width, quint32 start)
@@ -109,16 +95,6 @@ QString largeDatabase(const QTemporaryDir &dir)
     return path;
 }
 
-QString suppliedDatabase(const QTemporaryDir &dir)
-{
-    // A copy: the program folder's file may be open in another test.
-    const QString source = QDir(QStringLiteral(KELVANE_PROGRAM_DIR)).filePath(schema::toQString(schema::kWorldDatabaseFile));
-    const QString copy = dir.filePath(QStringLiteral("supplied.mdb"));
-    if (!QFile::copy(source, copy))
-        qFatal("cannot copy %s", qPrintable(source));
-    return copy;
-}
-
 // What the three input screens build at start-up.
 struct Screens {
     ReferenceList isol{ReferenceTable::Isol};
@@ -146,7 +122,7 @@ QComboBox *comboFor(const ReferenceList &list, ComboWidth width, QWidget *parent
 
 std::unique_ptr<Screens> buildScreens(const QString &path, ComboWidth width)
 {
-    SilentPrompts prompts;
+    bench::SilentPrompts prompts(UserPrompts::Answer::Cancel, true);
     auto s = std::make_unique<Screens>();
     s->isol.load(path, prompts);
     s->fen.load(path, prompts);
@@ -225,7 +201,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     g_large = largeDatabase(dir);
-    g_supplied = suppliedDatabase(dir);
+    g_supplied = bench::suppliedDatabase(dir);
 
     {
         // Fonts, style and platform set themselves up on the first widget

@@ -6,7 +6,7 @@
 #include "model/projectrecord.h"
 #include "refdb/appcontext.h"
 #include "refdb/referencelist.h"
-#include "refdb/userprompts.h"
+#include "tests/bench/common/benchprompts.h"
 #include "screens/controlhandling.h"
 #include "screens/enclosuresscreen.h"
 #include "screens/fenestrationscreen.h"
@@ -25,21 +25,6 @@
 using namespace kelvane;
 
 namespace {
-
-class SilentPrompts : public UserPrompts {
-public:
-    void warning(const QString &text) override { qWarning("%s", qPrintable(text)); }
-    void information(const QString &) override {}
-    void error(const QString &) override {}
-    Answer question(const QString &, bool) override { return Answer::Cancel; }
-    std::optional<QString> openFileName(const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QString> saveFileName(const QString &, const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    bool printerSetup(QPrinter &) override { return false; }
-    void showHelp(int) override {}
-};
 
 constexpr int kEntries = 20000;
 
@@ -67,7 +52,7 @@ struct World {
     QTemporaryDir dir;
     QString database = dir.filePath(QStringLiteral("large.mdb"));
     Session session;
-    SilentPrompts prompts;
+    bench::SilentPrompts prompts;
     AppContext context{session, prompts, QString(), database};
     ReferenceList isol{ReferenceTable::Isol};
     ReferenceList fen{ReferenceTable::Fen};
