@@ -192,7 +192,18 @@ void TestGeneratedDb::printFile()
 
     auto set = RecordSet::open(db.value(), QStringLiteral("totals"));
     QVERIFY(set);
-    RecordSet &rs = *set.value();
+    QCOMPARE(set.value()->count(), 1);
+
+    // The program writes its texts into the program folder's record every
+    // time it prints or closes, so the record as the build makes it is
+    // checked on a fresh file from the same generator.
+    const QString fresh = m_dir.filePath(QStringLiteral("fresh-print.mdb"));
+    QVERIFY(mkdb::writePrintDatabase(fresh));
+    auto freshDb = Database::open(fresh, Database::Mode::Shared);
+    QVERIFY(freshDb);
+    auto freshSet = RecordSet::open(freshDb.value(), QStringLiteral("totals"));
+    QVERIFY(freshSet);
+    RecordSet &rs = *freshSet.value();
     QCOMPARE(rs.count(), 1);
     QCOMPARE(rs.value(QStringLiteral("gains")).toString(), QStringLiteral("Heat Gain (Watts)"));
     QCOMPARE(rs.value(QStringLiteral("rloads")).toString(), QStringLiteral("Heat Load (Watts)"));
