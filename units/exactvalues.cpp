@@ -1,5 +1,7 @@
 #include "units/exactvalues.h"
 
+#include "units/refill.h"
+
 namespace kelvane {
 namespace {
 
@@ -20,46 +22,31 @@ void forEachField(Visit visit)
 
 } // namespace
 
-ExactValues::Value *ExactValues::find(Field field, int index)
-{
-    for (Value &v : m_values) {
-        if (v.field == field && v.index == index)
-            return &v;
-    }
-    return nullptr;
-}
-
 void ExactValues::remember(const ProjectRecord &before, const ProjectRecord &after)
 {
+    const ProjectRecord exactlyRefilled = refilledRecord(exact(before), UnitSystem::International);
+    m_values.clear();
     forEachField([&](Field field, int index) {
-        const int32_t was = fieldValue(before, field, index);
-        const int32_t now = fieldValue(after, field, index);
-        Value *known = find(field, index);
-        if (known && known->rounded == was) {
-            known->rounded = now;  // untouched since the last refill: its exact value stands
-            return;
-        }
-        if (was == now) {
-            if (known)
-                *known = Value{field, index, was, now};  // edited to a value that survives
-            return;
-        }
-        if (known)
-            *known = Value{field, index, was, now};
-        else
-            m_values.push_back(Value{field, index, was, now});
+        const int32_t exactValue = fieldValue(exactlyRefilled, field, index);
+        const int32_t rounded = fieldValue(after, field, index);
+        if (exactValue != rounded)
+            m_values.push_back(Value{field, index, exactValue, rounded});
     });
 }
 
 ProjectRecord ExactValues::exact(const ProjectRecord &record) const
 {
+    if (m_values.empty())
+        return record;
     ProjectRecord r = record;
     for (const Value &v : m_values) {
         int32_t &field = fieldRef(r, v.field, v.index);
         if (field == v.rounded)
             field = v.exact;
     }
-    return r;
+    // An exact wall 1 or 2 is also the exact wall 3 or 4 of a rectangular
+    // room, whoever copied the rounded one.
+    return refilledRecord(r, UnitSystem::International);
 }
 
 void ExactValues::restore(ProjectRecord &record)
