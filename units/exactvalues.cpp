@@ -5,18 +5,18 @@
 namespace kelvane {
 namespace {
 
-// Every numeric field a box edits, once (txtWallLength and txtLWallLength
-// share WallLength but not its indexes).
+// Every numeric box, once (txtWallLength and txtLWallLength share
+// WallLength but not its indexes).
 template <typename Visit>
-void forEachField(Visit visit)
+void forEachBox(Visit visit)
 {
     for (const BoxSpec &box : numericBoxes()) {
         if (!box.isArray()) {
-            visit(box.field, -1);
+            visit(box, -1);
             continue;
         }
         for (int i = box.first; i <= box.last; ++i)
-            visit(box.field, i);
+            visit(box, i);
     }
 }
 
@@ -26,11 +26,15 @@ void ExactValues::remember(const ProjectRecord &before, const ProjectRecord &aft
 {
     const ProjectRecord exactlyRefilled = refilledRecord(exact(before), UnitSystem::International);
     m_values.clear();
-    forEachField([&](Field field, int index) {
-        const int32_t exactValue = fieldValue(exactlyRefilled, field, index);
-        const int32_t rounded = fieldValue(after, field, index);
-        if (exactValue != rounded)
-            m_values.push_back(Value{field, index, exactValue, rounded});
+    forEachBox([&](const BoxSpec &box, int index) {
+        const int32_t exactValue = fieldValue(exactlyRefilled, box.field, index);
+        const int32_t rounded = fieldValue(after, box.field, index);
+        // Only what the look rounded: a value that shows otherwise (a
+        // derived wall that overflows in one system and not the other) is
+        // what the screens showed and the figures used.
+        if (exactValue != rounded && shownText(exactValue, box.quantity, UnitSystem::American)
+                                         == shownText(rounded, box.quantity, UnitSystem::American))
+            m_values.push_back(Value{box.field, index, exactValue, rounded});
     });
 }
 
@@ -46,7 +50,11 @@ ProjectRecord ExactValues::exact(const ProjectRecord &record) const
     }
     // An exact wall 1 or 2 is also the exact wall 3 or 4 of a rectangular
     // room, whoever copied the rounded one.
-    return refilledRecord(r, UnitSystem::International);
+    for (int wall : {1, 2}) {
+        if (const int mirrored = mirroredWall(r.RoomLayout, wall))
+            r.WallLength[static_cast<std::size_t>(mirrored)] = r.WallLength[static_cast<std::size_t>(wall)];
+    }
+    return r;
 }
 
 void ExactValues::restore(ProjectRecord &record)

@@ -27,8 +27,8 @@ class ExactValues {
 public:
     // After a refill in American units that turned `before` into `after`:
     // every numeric field that the refill in exact units would have left
-    // otherwise, with that exact value. A field that still held the value
-    // an earlier refill left keeps its exact value.
+    // otherwise but that shows alike, with that exact value. A field that
+    // still held the value an earlier refill left keeps its exact value.
     void remember(const ProjectRecord &before, const ProjectRecord &after);
 
     // Before a refill in International units: the record as exact() gives
@@ -36,8 +36,9 @@ public:
     void restore(ProjectRecord &record);
 
     // The record with every remembered field that still holds its rounded
-    // value given its exact value, as a refill in exact units leaves it:
-    // what is saved. The record as it is when nothing is remembered.
+    // value given its exact value, and walls 3 and 4 of a rectangular room
+    // as long as walls 1 and 2: what is saved. The record as it is when
+    // nothing is remembered.
     ProjectRecord exact(const ProjectRecord &record) const;
 
     // A new or loaded record has nothing to go back to.

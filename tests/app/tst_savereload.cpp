@@ -149,6 +149,8 @@ public:
     void open(const QString &name) { step(u"open "_s + name); }
 
     ProjectRecord record() { return m_program->context().session.record; }
+    // 1 when the check box shows a tick.
+    int16_t shownCheck(const QString &name) { return control<QCheckBox>(name)->isChecked() ? 1 : 0; }
 
 private:
     template <typename T>
@@ -242,9 +244,9 @@ void TestSaveReload::reopenedFileShowsTheSameReport()
     for (int w = 1; w <= 4; ++w)
         QCOMPARE(saved.value().WallLength[static_cast<std::size_t>(w)], exact.record.WallLength[static_cast<std::size_t>(w)]);
     QVERIFY(encodeProject(saved.value()) == encodeProject(exact.record));
-    // The check boxes as the screens showed them.
-    QCOMPARE(saved.value().MiscDet, held.MiscDet);
-    QCOMPARE(saved.value().SanNorm, held.SanNorm);
+    // The check boxes as the screen showed them.
+    QCOMPARE(saved.value().MiscDet, run.shownCheck(u"chkMiscDet"_s));
+    QCOMPARE(saved.value().SanNorm, run.shownCheck(u"chkSanNorm"_s));
 
     run.open(u"saved.rcf"_s);
     const ReportFields reopened = run.reportTexts();
