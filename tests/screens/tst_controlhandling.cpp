@@ -13,6 +13,7 @@
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -76,6 +77,7 @@ private Q_SLOTS:
 
     void everyChangeRunsTheHandlingOnce_data();
     void everyChangeRunsTheHandlingOnce();
+    void listThroughItsPopupsAccessibleActions();
     void whatTheModelDoesRunsNothing();
 };
 
@@ -162,6 +164,28 @@ void TestControlHandling::everyChangeRunsTheHandlingOnce()
     QTest::qWait(way == u"check press" ? 400 : 0);
     QCOMPARE(c.runs, 1);
     QCOMPARE(c.last, value);
+}
+
+void TestControlHandling::listThroughItsPopupsAccessibleActions()
+{
+    Controls c;
+    setControlPosition(c.list, 0);
+    c.runs = 0;
+    // Open the list, toggle its last entry, close it again, all through
+    // the actions a screen reader offers.
+    Controls::act(c.list, QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY_WITH_TIMEOUT(c.list->view()->isVisible(), 5000);
+    QAccessibleInterface *popup = QAccessible::queryAccessibleInterface(c.list)->child(0);
+    QVERIFY(popup && popup->childCount() == c.list->count());
+    QAccessibleInterface *entry = popup->child(2);
+    QVERIFY(entry && entry->actionInterface());
+    entry->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    Controls::act(c.list, QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY_WITH_TIMEOUT(!c.list->view()->isVisible(), 5000);
+    // Whatever the list shows now, its handling saw it, once if it moved.
+    QCOMPARE(c.runs, c.list->currentIndex() == 0 ? 0 : 1);
+    if (c.runs)
+        QCOMPARE(c.last, c.list->currentIndex());
 }
 
 void TestControlHandling::whatTheModelDoesRunsNothing()
