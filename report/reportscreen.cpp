@@ -5,7 +5,7 @@
 #include "report/infobox.h"
 #include "report/navigation.h"
 #include "shared/appcontext.h"
-#include "shared/text.h"
+#include "shared/text/text.h"
 #include "shared/userprompts.h"
 #include "units/units.h"
 

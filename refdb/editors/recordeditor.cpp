@@ -6,7 +6,7 @@
 #include "refdb/dberror.h"
 #include "refdb/referencelist.h"
 #include "shared/appcontext.h"
-#include "shared/text.h"
+#include "shared/text/text.h"
 #include "shared/userprompts.h"
 #include "shared/widgets/busypointer.h"
 #include "shared/widgets/entrynote.h"
@@ -39,14 +39,6 @@ std::function<bool(const QVariant &)> nameContains(const QString &text)
 QString labelName(const QString &box)
 {
     return QStringLiteral("lbl") + box.mid(3);
-}
-
-QString withoutTrailingBlanks(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
 }
 
 // Whether a project file keeps the character as it is.
@@ -379,7 +371,7 @@ void RecordEditor::leaveBox(Box &box)
         const QString name = box.edit->text();
         if (name.trimmed().isEmpty())
             writeBox(box, qtext(kUntitled));
-        else if (const QString kept = withoutTrailingBlanks(name); kept != name)
+        else if (const QString kept = withoutTrailingSpaces(name); kept != name)
             writeBox(box, kept);
         return;
     }
@@ -447,9 +439,9 @@ Status RecordEditor::saveRecord()
         QVariant value;
         if (!b.field) {
             // "Felt " would be a second "Felt" to every lookup, which
-            // compares names without their trailing blanks.
+            // compares names without their trailing spaces.
             const QString name = b.edit->text();
-            value = name.trimmed().isEmpty() ? name : withoutTrailingBlanks(name);
+            value = name.trimmed().isEmpty() ? name : withoutTrailingSpaces(name);
         } else if (b.field->whole) {
             // The change rule empties a box whose value does not fit.
             value = roundForStore(number(b)).value_or(0);
