@@ -119,6 +119,81 @@ BlockFigures blockFigures(std::span<const JobRoomLoad> rooms, double diversityPe
     return block;
 }
 
+JobTableRow jobTableHeader(UnitSystem units)
+{
+    const bool us = units == UnitSystem::American;
+    return {{"Room", "Count", us ? "Floor area (sq ft)" : "Floor area (m²)", us ? "Total load (BTU/h)" : "Total load (W)",
+             us ? "Load per floor area (BTU/h per sq ft)" : "Load per floor area (W/m²)", "Next nominal unit",
+             "Notes"}};
+}
+
+namespace {
+
+constexpr double kSquareFeetPerSquareMetre = 1.0 / 0.09290304;
+
+std::string floorAreaText(double squareMetres, UnitSystem units, std::string_view sep)
+{
+    return formatFixed(units == UnitSystem::American ? squareMetres * kSquareFeetPerSquareMetre : squareMetres, 1,
+                       sep);
+}
+
+std::string perAreaText(const EquipmentSize &size, UnitSystem units, std::string_view sep)
+{
+    if (!(size.floorArea > 0.0))
+        return "no floor area";
+    return formatFixed(units == UnitSystem::American ? size.btuhPerSquareFoot : size.wattsPerSquareMetre, 1, sep);
+}
+
+std::string nominalText(const EquipmentSize &size, UnitSystem units, std::string_view sep)
+{
+    if (!(size.watts > 0.0))
+        return "none (no load)";
+    if (units == UnitSystem::American)
+        return size.nominalBtuh ? formatFixed(*size.nominalBtuh, 0, sep) + " BTU/h" : "above 60000 BTU/h";
+    return size.nominalKilowatts ? formatFixed(*size.nominalKilowatts, 1, sep) + " kW" : "above 16" + std::string(sep) + "0 kW";
+}
+
+} // namespace
+
+JobRoomLoad jobRoomLoad(const JobRoomResult &room, int count)
+{
+    return {room.state, count, room.size.watts, room.size.floorArea};
+}
+
+JobTableRow jobTableRow(std::string_view name, int count, const JobRoomResult &room, UnitSystem units,
+                        std::string_view decimalSeparator)
+{
+    JobTableRow row;
+    auto &c = row.cells;
+    c[0] = name;
+    c[1] = std::to_string(count);
+    c[6] = jobRoomStateText(room.state);
+    if (!countsInBlock(room.state)) {
+        c[3] = "not counted";
+        return row;
+    }
+    c[2] = floorAreaText(room.size.floorArea, units, decimalSeparator);
+    c[3] = reportFigure(room.size.watts, units, decimalSeparator);
+    c[4] = perAreaText(room.size, units, decimalSeparator);
+    c[5] = nominalText(room.size, units, decimalSeparator);
+    return row;
+}
+
+JobTableRow blockTableRow(const BlockFigures &block, UnitSystem units, std::string_view decimalSeparator)
+{
+    JobTableRow row;
+    auto &c = row.cells;
+    c[0] = "Block total";
+    c[1] = std::to_string(block.units);
+    c[2] = floorAreaText(block.floorArea, units, decimalSeparator);
+    c[3] = formatFixed(block.sumOfPeaks, 1, decimalSeparator);
+    // Per area and size are those of the block load, after diversity.
+    c[4] = perAreaText(block.size, units, decimalSeparator);
+    c[5] = nominalText(block.size, units, decimalSeparator);
+    c[6] = kBlockHonesty;
+    return row;
+}
+
 std::string reportFigure(double watts, UnitSystem units, std::string_view decimalSeparator)
 {
     return formatFixed(toShown(watts, Quantity::ReportHeat, units), 1, decimalSeparator);

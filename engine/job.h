@@ -20,6 +20,7 @@
 #include "model/session.h"
 #include "units/refill.h"
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -93,6 +94,30 @@ BlockFigures blockFigures(std::span<const JobRoomLoad> rooms, double diversityPe
 // what was left out.
 std::vector<std::string> blockLines(const BlockFigures &block, UnitSystem units,
                                     std::string_view decimalSeparator = ".");
+
+// The room table of a job, as the Job window, the printed job summary
+// and kelvane-calc show it: one row per room and the block total row.
+// Figures in the unit system's units with one decimal; the nominal unit
+// is the next size of the unit system's series.
+enum class JobColumn { Room, Count, FloorArea, TotalLoad, LoadPerArea, NominalUnit, Notes };
+inline constexpr int kJobColumnCount = 7;
+
+struct JobTableRow {
+    std::array<std::string, kJobColumnCount> cells;
+    const std::string &cell(JobColumn c) const { return cells[static_cast<std::size_t>(c)]; }
+};
+
+JobTableRow jobTableHeader(UnitSystem units);
+// `name` as the job names the room. A room that is not counted shows its
+// state where the figures would stand, never 0.
+JobTableRow jobTableRow(std::string_view name, int count, const JobRoomResult &room, UnitSystem units,
+                        std::string_view decimalSeparator = ".");
+// "Block total": the units counted, their floor area and the sum of room
+// peaks, with the statement in the notes.
+JobTableRow blockTableRow(const BlockFigures &block, UnitSystem units, std::string_view decimalSeparator = ".");
+
+// The room's load for the block.
+JobRoomLoad jobRoomLoad(const JobRoomResult &room, int count);
 
 // A report figure ("0.0" in the unit system's report unit) of `watts`.
 std::string reportFigure(double watts, UnitSystem units, std::string_view decimalSeparator = ".");

@@ -113,6 +113,10 @@ void TestJob::blockLinesSayWhatTheSumIs()
     QCOMPARE(lines.at(1), std::string("Diversity factor: 90 %"));
     QCOMPARE(lines.at(2), std::string("Block load: 1800,0 W"));
     QCOMPARE(lines.back(), std::string("Left out: 1 room that could not be read or shown"));
+
+    const JobTableRow row = blockTableRow(blockFigures(rooms, 90, UnitSystem::International), UnitSystem::International);
+    QCOMPARE(row.cells, (std::array<std::string, kJobColumnCount>{"Block total", "2", "20.0", "2000.0", "90.0", "2.0 kW",
+                                                                   std::string(kBlockHonesty)}));
 }
 
 void TestJob::roomStates_data()
@@ -152,12 +156,18 @@ void TestJob::roomStates()
     QCOMPARE(room.state, state);
     QVERIFY2(QString::fromStdString(room.message).contains(message), room.message.c_str());
     QCOMPARE(room.message.empty(), state == JobRoomState::Counted);
+    const JobTableRow row = jobTableRow("Office", 3, room, UnitSystem::International);
+    QCOMPARE(row.cell(JobColumn::Notes), std::string(jobRoomStateText(state)));
+    if (!countsInBlock(state))
+        QCOMPARE(row.cell(JobColumn::TotalLoad), std::string("not counted"));
     if (countsInBlock(state)) {
         // The figures are the Report screen's for the refilled session.
         const LoadSummary shown = Recalculate(room.session.record, room.session.caches, UnitSystem::International);
         QCOMPARE(room.summary.totalLoad.figure, shown.totalLoad.figure);
         QCOMPARE(reportFigure(room.size.watts, UnitSystem::International), shown.totalLoad.figure);
         QVERIFY(room.size.watts > 0.0);
+        QCOMPARE(row.cell(JobColumn::TotalLoad), shown.totalLoad.figure);
+        QCOMPARE(row.cell(JobColumn::FloorArea), std::string("4.0"));
     }
 }
 
