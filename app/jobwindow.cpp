@@ -190,32 +190,12 @@ void JobWindow::buildControls()
 
     auto *commands = new QHBoxLayout;
     auto *save = button(QStringLiteral("cmdSaveJob"), QStringLiteral("&Save Job"), QStringLiteral("Save job"), this);
-    auto *print = button(QStringLiteral("cmdPrintJob"), QStringLiteral("&Print..."), QStringLiteral("Print job"), this);
-    auto *preview = button(QStringLiteral("cmdPreviewJob"), QStringLiteral("Pre&view..."),
-                           QStringLiteral("Print preview of the job"), this);
-    auto *pdf = button(QStringLiteral("cmdExportJobPdf"), QStringLiteral("Export P&DF..."),
-                       QStringLiteral("Export the job as PDF"), this);
     auto *close = button(QStringLiteral("cmdCloseJob"), QStringLiteral("C&lose"), QStringLiteral("Close job window"), this);
     commands->addStretch();
-    for (QWidget *w : std::initializer_list<QWidget *>{save, print, preview, pdf, close})
+    for (QWidget *w : std::initializer_list<QWidget *>{save, close})
         commands->addWidget(w);
     layout->addLayout(commands);
     connect(save, &QPushButton::clicked, this, &JobWindow::save);
-    connect(print, &QPushButton::clicked, this, [this] {
-        if (m_hooks.print)
-            m_hooks.print();
-    });
-    connect(preview, &QPushButton::clicked, this, [this] {
-        if (m_hooks.preview)
-            m_hooks.preview();
-    });
-    connect(pdf, &QPushButton::clicked, this, [this] {
-        if (m_hooks.exportPdf)
-            m_hooks.exportPdf();
-    });
-    print->setEnabled(false);
-    preview->setEnabled(false);
-    pdf->setEnabled(false);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto *saveKey = new QShortcut(QKeySequence::Save, this);
     connect(saveKey, &QShortcut::activated, this, [this] { this->save(); });
@@ -625,6 +605,8 @@ void JobWindow::showRow(int row)
         }
         item->setText(qtext(cells.cells[static_cast<std::size_t>(c)]));
         item->setToolTip(tip);
+        // The item may have been the block row's, in bold, before rooms were added.
+        item->setFont(m_table->font());
         Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
         if (c == kNameColumn || c == kCountColumn)
             flags |= Qt::ItemIsEditable;

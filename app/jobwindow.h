@@ -45,10 +45,6 @@ public:
         std::function<QString()> currentProject;
         // A job file was opened or saved under its name.
         std::function<void(const QString &file)> fileUsed;
-        // Print, Print Preview and PDF of the job document.
-        std::function<void()> print;
-        std::function<void()> preview;
-        std::function<void()> exportPdf;
     };
 
     // `catalog` may be null: no reference names, every named product

@@ -34,6 +34,8 @@
 #include <QWindow>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kelvane {
 namespace {
 
@@ -604,6 +606,15 @@ JobWindow &MainWindow::jobWindow()
 void MainWindow::showJobWindow()
 {
     JobWindow &job = jobWindow();
+    if (!job.isVisible()) {
+        // Over the main window, fitting the screen it is on.
+        const QRect screen = this->screen() ? this->screen()->availableGeometry() : geometry();
+        QRect place(QPoint(), job.size().boundedTo(screen.size() * 0.9));
+        place.moveCenter(frameGeometry().center());
+        place.moveTopLeft(QPoint(std::clamp(place.left(), screen.left(), screen.right() - place.width()),
+                                 std::clamp(place.top(), screen.top(), screen.bottom() - place.height())));
+        job.setGeometry(place);
+    }
     if (job.isMinimized())
         job.setWindowState(job.windowState() & ~Qt::WindowMinimized);
     job.show();
