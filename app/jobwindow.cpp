@@ -1,7 +1,7 @@
 #include "app/jobwindow.h"
 
 #include "app/projectdocument.h"
-#include "shared/text.h"
+#include "shared/text/text.h"
 #include "shared/userprompts.h"
 
 #include <QCloseEvent>
