@@ -41,8 +41,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
 QString usageText()
 {
     return QStringLiteral(
-        "Usage: kelvane [PROJECT.rcf]\n"
-        "Starts Kelvane. With a project file, opens it as File > Open does. When\n"
+        "Usage: kelvane [PROJECT.rcf | JOB.rcj]\n"
+        "Starts Kelvane. With a project file, opens it as File > Open does; with\n"
+        "a job file, opens it in the Job window as File > Open Job does. When\n"
         "Kelvane is already running, that program comes to the front and opens\n"
         "the file instead.\n"
         "\n"

@@ -44,8 +44,16 @@ Result<std::string> readHead(const std::string &path, std::size_t size);
 // into the same folder (see removeStaleTemporaries).
 Status replaceHead(const std::string &path, std::string_view head);
 
+// The same save for a file that is written whole (the job file): the old
+// file's bytes are not carried over.
+Status replaceFile(const std::string &path, std::string_view contents);
+
 // The system's description of an error code.
 std::string errorText(int code);
+
+// Whether an error code says the file or a folder on its path does not
+// exist (as opposed to existing and failing to read).
+bool isMissingFileError(int code);
 
 // Temporary files are named ".NAME.save-PID-N": NAME the saved file's name
 // (cut to 100 bytes on a character boundary), PID the saving process, N a

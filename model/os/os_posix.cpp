@@ -213,6 +213,11 @@ std::string errorText(int code)
     return std::generic_category().message(code);
 }
 
+bool isMissingFileError(int code)
+{
+    return code == ENOENT || code == ENOTDIR;
+}
+
 Result<std::string> readHead(const std::string &path, std::size_t size)
 {
     // Non-blocking, so that a named pipe cannot hang the program.
@@ -234,7 +239,11 @@ Result<std::string> readHead(const std::string &path, std::size_t size)
     return bytes;
 }
 
-Status replaceHead(const std::string &path, std::string_view head)
+namespace {
+
+// The save behind replaceHead and replaceFile: `keepTail` carries over
+// what the old file holds beyond head.size() bytes.
+Status replaceWith(const std::string &path, std::string_view head, bool keepTail)
 {
     const Result<std::string> target = saveTarget(path);
     if (!target)
@@ -285,7 +294,7 @@ Status replaceHead(const std::string &path, std::string_view head)
     }
     if (const int err = writeHead(out.get(), head))
         return fail(err);
-    if (old.valid()) {
+    if (old.valid() && keepTail) {
         if (const int err = copyTail(old.get(), out.get(), static_cast<off_t>(head.size())))
             return fail(err);
     }
@@ -309,6 +318,18 @@ Status replaceHead(const std::string &path, std::string_view head)
 
     removeStaleTemporaries(folder);
     return success();
+}
+
+} // namespace
+
+Status replaceHead(const std::string &path, std::string_view head)
+{
+    return replaceWith(path, head, true);
+}
+
+Status replaceFile(const std::string &path, std::string_view contents)
+{
+    return replaceWith(path, contents, false);
 }
 
 int removeStaleTemporaries(const std::string &folder)

@@ -291,6 +291,11 @@ std::string errorText(int code)
     return narrow(text);
 }
 
+bool isMissingFileError(int code)
+{
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+}
+
 Result<std::string> readHead(const std::string &path, std::size_t size)
 {
     const Result<std::wstring> file = fullPath(path);
@@ -308,7 +313,11 @@ Result<std::string> readHead(const std::string &path, std::size_t size)
     return bytes;
 }
 
-Status replaceHead(const std::string &path, std::string_view head)
+namespace {
+
+// The save behind replaceHead and replaceFile: `keepTail` carries over
+// what the old file holds beyond head.size() bytes.
+Status replaceWith(const std::string &path, std::string_view head, bool keepTail)
 {
     const Result<std::wstring> target = saveTarget(path);
     if (!target)
@@ -343,7 +352,7 @@ Status replaceHead(const std::string &path, std::string_view head)
 
     if (const DWORD err = writeHead(out.get(), head))
         return fail(err);
-    if (hadOld) {
+    if (hadOld && keepTail) {
         if (const DWORD err = copyTail(old.get(), out.get(), head.size()))
             return fail(err);
     }
@@ -379,6 +388,18 @@ Status replaceHead(const std::string &path, std::string_view head)
 
     removeStaleTemporaries(narrow(folderOf(file)));
     return success();
+}
+
+} // namespace
+
+Status replaceHead(const std::string &path, std::string_view head)
+{
+    return replaceWith(path, head, true);
+}
+
+Status replaceFile(const std::string &path, std::string_view contents)
+{
+    return replaceWith(path, contents, false);
 }
 
 int removeStaleTemporaries(const std::string &folder)

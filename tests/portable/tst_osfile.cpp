@@ -158,6 +158,20 @@ TEST(ReplaceHead, ShorterOldFileIsReplacedWhole)
     EXPECT_TRUE(readAll(dir / "p.rcf") == head);
 }
 
+// A file written whole keeps nothing of a longer old file, and a failed
+// save leaves the old one as it was.
+TEST(ReplaceFile, OldBytesAreDropped)
+{
+    TempDir dir;
+    writeFile(dir / "j.rcj", someBytes(5000, 7));
+    ASSERT_TRUE(os::replaceFile(utf8(dir / "j.rcj"), "{}\n").ok());
+    EXPECT_TRUE(readAll(dir / "j.rcj") == "{}\n");
+    os::testing::failNextSaveAt(os::testing::SaveStep::Write, 28);
+    EXPECT_FALSE(os::replaceFile(utf8(dir / "j.rcj"), someBytes(3000, 1)).ok());
+    EXPECT_TRUE(readAll(dir / "j.rcj") == "{}\n");
+    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"j.rcj"});
+}
+
 // Windows takes "/" as well as "\\", and names with "." and "..".
 TEST(ReplaceHead, PathsWithMixedSeparators)
 {
