@@ -307,11 +307,11 @@ Status replaceHead(const std::string &path, std::string_view head)
     if (dir.valid())
         ::fsync(dir.get());
 
-    removeStaleTemporaries(folder);
+    removeStaleTemporaries(folder, head.size());
     return success();
 }
 
-int removeStaleTemporaries(const std::string &folder)
+int removeStaleTemporaries(const std::string &folder, std::uint64_t size)
 {
     Fd dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dirFd.valid())
@@ -330,7 +330,7 @@ int removeStaleTemporaries(const std::string &folder)
         struct stat st {};
         if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || static_cast<std::uint64_t>(st.st_size) != size)
             continue;
         if (st.st_mtime > now - age)
             continue;
