@@ -110,6 +110,7 @@ private Q_SLOTS:
     void missingCopyIsRestoredOnlyWhenAgreed();
     void damagedCopyIsRestoredOnlyWhenAgreed_data();
     void damagedCopyIsRestoredOnlyWhenAgreed();
+    void everyDamagedCopyIsKept();
     void programFolderCopiesNothing();
 
     void commandLine_data();
@@ -230,8 +231,9 @@ void TestUserFiles::damagedCopyIsRestoredOnlyWhenAgreed()
 
     prompts.answer(agree ? Answer::Yes : Answer::No);
     prepareUserCopy(tree.folders(), name, referenceTables(), prompts);
-    QCOMPARE(prompts.kinds(), QStringList{QStringLiteral("question")});
-    QVERIFY2(prompts.lastText().contains(u"damaged"_qs), qPrintable(prompts.lastText()));
+    // Agreed, the user is told where the damaged file went.
+    QCOMPARE(prompts.kinds(), agree ? QStringList{u"question"_qs, u"information"_qs} : QStringList{u"question"_qs});
+    QVERIFY2(prompts.shown().front().text.contains(u"damaged"_qs), qPrintable(prompts.shown().front().text));
     if (agree) {
         QCOMPARE(digest(tree.userFile(name)), original);
         QFile kept(tree.userFile(name + QStringLiteral(".damaged")));
@@ -241,6 +243,34 @@ void TestUserFiles::damagedCopyIsRestoredOnlyWhenAgreed()
         QCOMPARE(QFileInfo(tree.userFile(name)).size(), content.size());
     }
     QCOMPARE(digest(tree.data(name)), original);
+}
+
+void TestUserFiles::everyDamagedCopyIsKept()
+{
+    // Two damaged copies before this one: a file, and a folder of that name.
+    TempSettings settings;
+    InstalledTree tree;
+    ScriptedPrompts prompts;
+    const QString name = QStringLiteral("kelvane.mdb");
+    prepareUserCopy(tree.folders(), name, referenceTables(), prompts);
+    const QString first = tree.userFile(name + u".damaged"_qs);
+    writeFile(first, "an earlier damaged copy");
+    QVERIFY(QDir().mkpath(tree.userFile(name + u".damaged-2"_qs)));
+    writeFile(tree.userFile(name), QByteArray(4096, 'x'));
+
+    prompts.answer(Answer::Yes);
+    prepareUserCopy(tree.folders(), name, referenceTables(), prompts);
+    const QString third = tree.userFile(name + u".damaged-3"_qs);
+    QFile kept(third);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray(4096, 'x'));
+    QFile earlier(first);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("an earlier damaged copy"));
+    QVERIFY(QFileInfo(tree.userFile(name + u".damaged-2"_qs)).isDir());
+    // The question named where it would go, and the user is told where it went.
+    QVERIFY2(prompts.shown().front().text.contains(third), qPrintable(prompts.shown().front().text));
+    QVERIFY2(prompts.lastText().contains(third), qPrintable(prompts.lastText()));
 }
 
 void TestUserFiles::programFolderCopiesNothing()
