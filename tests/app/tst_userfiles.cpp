@@ -232,7 +232,7 @@ void TestUserFiles::damagedCopyIsRestoredOnlyWhenAgreed()
     prompts.answer(agree ? Answer::Yes : Answer::No);
     prepareUserCopy(tree.folders(), name, referenceTables(), prompts);
     // Agreed, the user is told where the damaged file went.
-    QCOMPARE(prompts.kinds(), agree ? QStringList{u"question"_qs, u"information"_qs} : QStringList{u"question"_qs});
+    QCOMPARE(prompts.kinds(), (agree ? QStringList{u"question"_qs, u"information"_qs} : QStringList{u"question"_qs}));
     QVERIFY2(prompts.shown().front().text.contains(u"damaged"_qs), qPrintable(prompts.shown().front().text));
     if (agree) {
         QCOMPARE(digest(tree.userFile(name)), original);
