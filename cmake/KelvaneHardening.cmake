@@ -1,5 +1,6 @@
 # The distribution's hardening for the builds that ship: stack protector,
-# _FORTIFY_SOURCE, full RELRO with immediate binding, as Debian's own
+# _FORTIFY_SOURCE, full RELRO with immediate binding, stack clash and
+# control-flow protection, as Debian's own
 # packages get them from dpkg-buildflags (all of its hardening features
 # on). Only the flags that harden are taken: the build type keeps its own
 # optimisation and debug settings. Sanitizer and fuzz builds, and builds
@@ -30,6 +31,17 @@ if(KELVANE_HARDENING AND KELVANE_DPKG_BUILDFLAGS AND NOT CMAKE_CROSSCOMPILING
   kelvane_hardening_flags(_kelvane_cpp CPPFLAGS)
   kelvane_hardening_flags(_kelvane_cxx CXXFLAGS)
   kelvane_hardening_flags(_kelvane_ld LDFLAGS)
+  # Stack clash protection and control-flow protection, which this
+  # dpkg's defaults leave out on amd64 although hardening-check asks for
+  # them.
+  include(CheckCXXCompilerFlag)
+  foreach(_flag IN ITEMS -fstack-clash-protection -fcf-protection)
+    string(MAKE_C_IDENTIFIER "KELVANE_HAS${_flag}" _have)
+    check_cxx_compiler_flag(${_flag} ${_have})
+    if(${_have})
+      list(APPEND _kelvane_cxx ${_flag})
+    endif()
+  endforeach()
   target_compile_options(kelvane_options INTERFACE ${_kelvane_cpp} ${_kelvane_cxx})
   target_link_options(kelvane_options INTERFACE ${_kelvane_ld})
   message(STATUS "Hardening: ${_kelvane_cpp} ${_kelvane_cxx} ${_kelvane_ld}")
