@@ -1,6 +1,6 @@
 # The distribution's hardening for the builds that ship: stack protector,
-# _FORTIFY_SOURCE, full RELRO with immediate binding, stack clash and
-# control-flow protection, as Debian's own
+# _FORTIFY_SOURCE, full RELRO with immediate binding, stack clash
+# protection, as Debian's own
 # packages get them from dpkg-buildflags (all of its hardening features
 # on). Only the flags that harden are taken: the build type keeps its own
 # optimisation and debug settings. Sanitizer and fuzz builds, and builds
@@ -31,11 +31,12 @@ if(KELVANE_HARDENING AND KELVANE_DPKG_BUILDFLAGS AND NOT CMAKE_CROSSCOMPILING
   kelvane_hardening_flags(_kelvane_cpp CPPFLAGS)
   kelvane_hardening_flags(_kelvane_cxx CXXFLAGS)
   kelvane_hardening_flags(_kelvane_ld LDFLAGS)
-  # Stack clash protection and control-flow protection, which this
-  # dpkg's defaults leave out on amd64 although hardening-check asks for
-  # them.
+  # Stack clash protection, which this dpkg's defaults leave out on amd64.
+  # Control-flow protection (-fcf-protection) is not taken: it only counts
+  # when every object of the program carries it, and Debian 12's C library
+  # start files do not.
   include(CheckCXXCompilerFlag)
-  foreach(_flag IN ITEMS -fstack-clash-protection -fcf-protection)
+  foreach(_flag IN ITEMS -fstack-clash-protection)
     string(MAKE_C_IDENTIFIER "KELVANE_HAS${_flag}" _have)
     check_cxx_compiler_flag(${_flag} ${_have})
     if(${_have})
