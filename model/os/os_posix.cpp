@@ -316,7 +316,7 @@ Status replaceWith(const std::string &path, std::string_view head, bool keepTail
     if (dir.valid())
         ::fsync(dir.get());
 
-    removeStaleTemporaries(folder);
+    removeStaleTemporaries(folder, head.size());
     return success();
 }
 
@@ -332,7 +332,7 @@ Status replaceFile(const std::string &path, std::string_view contents)
     return replaceWith(path, contents, false);
 }
 
-int removeStaleTemporaries(const std::string &folder)
+int removeStaleTemporaries(const std::string &folder, std::uint64_t size)
 {
     Fd dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dirFd.valid())
@@ -351,7 +351,7 @@ int removeStaleTemporaries(const std::string &folder)
         struct stat st {};
         if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || static_cast<std::uint64_t>(st.st_size) != size)
             continue;
         if (st.st_mtime > now - age)
             continue;

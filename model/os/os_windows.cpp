@@ -386,7 +386,7 @@ Status replaceWith(const std::string &path, std::string_view head, bool keepTail
     // No folder to sync: the write-through move and the file system's
     // journal make the new name durable.
 
-    removeStaleTemporaries(narrow(folderOf(file)));
+    removeStaleTemporaries(narrow(folderOf(file)), head.size());
     return success();
 }
 
@@ -402,7 +402,7 @@ Status replaceFile(const std::string &path, std::string_view contents)
     return replaceWith(path, contents, false);
 }
 
-int removeStaleTemporaries(const std::string &folder)
+int removeStaleTemporaries(const std::string &folder, std::uint64_t size)
 {
     const Result<std::wstring> where = wide(folder);
     if (!where)
@@ -427,6 +427,8 @@ int removeStaleTemporaries(const std::string &folder)
         if (!pid)
             continue;
         if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))
+            continue;
+        if ((static_cast<std::uint64_t>(found.nFileSizeHigh) << 32 | found.nFileSizeLow) != size)
             continue;
         if (ticks(found.ftLastWriteTime) + age > now)
             continue;
