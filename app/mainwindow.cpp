@@ -156,6 +156,11 @@ MainWindow::MainWindow(AppContext &context, QWidget *parent)
         setWindowModified(m_context.session.docChanged);
         if (Screen *screen = m_navigator->screenIn(window))
             screen->activated();
+        // However the screen came forward (Window menu, toolbar, Ctrl+Tab,
+        // a click), typing goes into it: to the control that had the
+        // focus there last, or its first one, never the child frame.
+        if (window && window->widget() && !window->widget()->isAncestorOf(QApplication::focusWidget()))
+            focusScreenIn(window);
     });
 
     createMenus();

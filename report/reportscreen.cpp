@@ -211,6 +211,9 @@ void ReportScreen::build()
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // No stop of its own in the Tab order: it scrolls to the control that
+    // has the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(holder);
     m_tables = holder;
 
