@@ -671,7 +671,7 @@ void MainWindow::openPendingFiles()
         return;
     m_openingPending = true;
     while (!m_pendingOpens.isEmpty())
-        m_files->OpenFile(m_pendingOpens.takeFirst());
+        m_files->OpenFromOutside(m_pendingOpens.takeFirst());
     m_openingPending = false;
 }
 

@@ -6,6 +6,7 @@
 #include "screens/formkit.h"
 #include "screens/numericbox.h"
 #include "shared/appcontext.h"
+#include "units/controlwords.h"
 #include "units/refill.h"
 
 #include <QComboBox>
@@ -103,11 +104,13 @@ void FenestrationScreen::load()
         fill(m_intShade[a], kInteriorShadings);
     }
     loadReferenceList();
+    showPlaces();
 }
 
 Status FenestrationScreen::refill()
 {
     ProjectRecord &r = record();
+    showPlaces();
     for (int a = kFirstAperture; a <= kLastAperture; ++a) {
         if (Status s = selectStoredName(m_fenName[a], r.FenName[a]); !s)
             return s;
@@ -142,6 +145,24 @@ void FenestrationScreen::chooseProduct(int a)
              : QStringLiteral("U %1, SHGC %2")
                    .arg(QString::fromStdString(shownFigure(item.u, Quantity::HeatTransferCoefficient, session().units, separator)),
                         QString::fromStdString(formatFixed(item.shgc, 3, separator))));
+}
+
+void FenestrationScreen::activated()
+{
+    // Wall 1 may have been turned on the Enclosures screen meanwhile.
+    showPlaces();
+}
+
+void FenestrationScreen::showPlaces()
+{
+    // Only the words change: the entries keep their positions, which is
+    // what the record stores, and no handling runs.
+    const int wallOrient = record().WallOrient;
+    for (int a = kFirstAperture; a <= kLastAperture; ++a) {
+        QComboBox *list = m_instPlace[a];
+        for (int place = 0; place < list->count(); ++place)
+            list->setItemText(place, QString::fromStdString(installationPlaceText(place, wallOrient)));
+    }
 }
 
 void FenestrationScreen::showShadePercent(int a)

@@ -21,6 +21,7 @@ public:
 
     void load() override;
     Status refill() override;
+    void activated() override;
 
 private:
     void buildBlock(QGridLayout *grid, int top, int firstAperture);
@@ -28,6 +29,7 @@ private:
     void bindHandling(int a);
     void chooseProduct(int a);
     void showShadePercent(int a);
+    void showPlaces();
 
     // Aperture arrays are indexed 1 to 8, like the record.
     std::array<QComboBox *, 9> m_fenName{};

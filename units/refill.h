@@ -84,4 +84,9 @@ inline int mirroredWall(int roomLayout, int wall)
 // path: message, default project, refill again.
 Status refillRecord(Session &session, const ReferenceCatalog &catalog);
 
+// Whether the screens can show the record at all: its first list position
+// outside its list or check box state neither 0 nor 1 fails, worded as
+// refillRecord words it.
+Status showableRecord(const ProjectRecord &record);
+
 } // namespace kelvane

@@ -19,6 +19,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -131,6 +132,7 @@ private Q_SLOTS:
     void screenBroughtForwardHasTheFocus_data();
     void screenBroughtForwardHasTheFocus();
     void tabStopsAreVisibleControls();
+    void placesNameTheWayTheWallsFace();
 };
 
 void TestShellScreens::unitSwitchRounding_data()
@@ -346,6 +348,34 @@ void TestShellScreens::tabStopsAreVisibleControls()
                 QVERIFY2(front->isAncestorOf(next), qPrintable(title + u':' + next->objectName()));
             }
         }
+    }
+}
+
+// The Place of Installation list says which way each wall faces as the
+// room stands now; the record keeps the place's position.
+void TestShellScreens::placesNameTheWayTheWallsFace()
+{
+    Shell s;
+    s.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&s.window));
+    auto *orient = s.window.findChild<QComboBox *>(QStringLiteral("cboWallOrient"));
+    auto *place = s.window.findChild<QComboBox *>(QStringLiteral("cboInstPlace(1)"));
+    const int16_t stored = s.session.record.InstPlace[1];
+
+    for (const auto &[keys, expected] : {std::pair{2, QStringList{QStringLiteral("Wall 1 (South)"),
+                                                                   QStringLiteral("Wall 2 (West)"),
+                                                                   QStringLiteral("Wall 3 (North)")}},
+                                         std::pair{1, QStringList{QStringLiteral("Wall 1 (West)"),
+                                                                   QStringLiteral("Wall 2 (North)"),
+                                                                   QStringLiteral("Wall 3 (East)")}}}) {
+        s.window.ButtonClick(QStringLiteral("Enclosures"));
+        orient->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < keys; ++i)
+            QTest::keyClick(orient, Qt::Key_Down);
+        s.window.ButtonClick(QStringLiteral("Fenestration"));
+        QCOMPARE((QStringList{place->itemText(0), place->itemText(1), place->itemText(2)}), expected);
+        QCOMPARE(place->itemText(6), QStringLiteral("Ceiling"));
+        QCOMPARE(s.session.record.InstPlace[1], stored);
     }
 }
 
