@@ -504,8 +504,37 @@ void ReportScreen::showEvent(QShowEvent *event)
     fitDetailsToRoom();
 }
 
+QString ReportScreen::arrangement() const
+{
+    int height = m_detailsHeight;
+    if (m_details->isOpen() && m_splitter->sizes().value(1) > m_details->foldedHeight() + 4)
+        height = m_splitter->sizes().value(1);
+    return QStringLiteral("%1 %2").arg(m_details->isOpen() ? QStringLiteral("open") : QStringLiteral("folded"))
+        .arg(height);
+}
+
+void ReportScreen::restoreArrangement(const QString &arrangement)
+{
+    const QStringList parts = arrangement.split(u' ');
+    bool number = false;
+    const int height = parts.value(1).toInt(&number);
+    if (parts.size() != 2 || !number || height < 0
+        || (parts[0] != QLatin1String("open") && parts[0] != QLatin1String("folded")))
+        return;
+    m_detailsFollowRoom = false;
+    m_detailsHeight = height;
+    const QSignalBlocker quiet(m_details);
+    m_details->setOpen(parts[0] == QLatin1String("open"));
+    m_placePending = true;
+    fitDetailsToRoom();
+}
+
 void ReportScreen::fitDetailsToRoom()
 {
+    if (m_placePending && isVisible() && height() > 0) {
+        m_placePending = false;
+        placeDetails(m_details->isOpen());
+    }
     // Until the user folds or unfolds it himself, the panel is open when
     // the tables keep their whole height beside it, else folded.
     if (!m_detailsFollowRoom || !isVisible() || height() <= 0)

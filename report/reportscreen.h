@@ -44,6 +44,9 @@ public:
     int helpContext() const override { return kHelpContext; }
     // Becoming the active window recalculates.
     void activated() override { recalculate(); }
+    // The panel: "open 240" or "folded 240", with the height it has open.
+    QString arrangement() const override;
+    void restoreArrangement(const QString &arrangement) override;
 
     // Recalculate: computes the open project and shows its figures.
     void recalculate();
@@ -103,6 +106,7 @@ private:
     QList<QLabel *> m_chosenCells;
     bool m_detailsFollowRoom = true;  // until the user folds or unfolds the panel himself
     int m_detailsHeight = 0;       // the panel's height when last open
+    bool m_placePending = false;   // a restored arrangement waits for the screen's size
 };
 
 } // namespace kelvane
