@@ -2,7 +2,9 @@
 
 #include "app/controlrefill.h"
 #include "app/projectdocument.h"
+#include "model/projectfile.h"
 #include "shared/userprompts.h"
+#include "units/refill.h"
 
 namespace kelvane {
 
@@ -70,6 +72,18 @@ void FileCommands::OpenFile(const QString &path)
         return;
     m_document.setCurrentFileName(path);
     loadChosenFile();
+}
+
+void FileCommands::OpenFromOutside(const QString &path)
+{
+    const Result<ProjectRecord> read = loadProjectFile(path.toStdString());
+    const Status showable = read ? showableRecord(read.value()) : Status(read.error());
+    if (!showable) {
+        m_document.prompts().warning(path + u'\n' + QString::fromStdString(showable.error().text) + u'\n'
+                                     + QStringLiteral("The open project stays as it is."));
+        return;
+    }
+    OpenFile(path);
 }
 
 void FileCommands::loadChosenFile()

@@ -45,6 +45,13 @@ public:
     // failure a new project) and the screens refilled.
     void OpenFile(const QString &path);
 
+    // A file from outside the program (dropped on the window, named on the
+    // command line, handed over by a second start): one that cannot be a
+    // project, by its size or its content, is refused with a message
+    // before the save question, and the open project stays; any other
+    // opens as OpenFile does.
+    void OpenFromOutside(const QString &path);
+
     // Told the file's name after each project that was opened or saved
     // under its name (not after a failure): the recent files follow it.
     void setFileUsed(std::function<void(const QString &)> used) { m_fileUsed = std::move(used); }

@@ -165,6 +165,11 @@ MainWindow::MainWindow(AppContext &context, QWidget *parent)
         setWindowModified(m_context.session.docChanged);
         if (Screen *screen = m_navigator->screenIn(window))
             screen->activated();
+        // However the screen came forward (Window menu, toolbar, Ctrl+Tab,
+        // a click), typing goes into it: to the control that had the
+        // focus there last, or its first one, never the child frame.
+        if (window && window->widget() && !window->widget()->isAncestorOf(QApplication::focusWidget()))
+            focusScreenIn(window);
     });
 
     createMenus();
@@ -425,6 +430,63 @@ void MainWindow::load(const ScreenSet &screens, ReportCommands report, UnitSyste
     m_mdi->setActiveSubWindow(m_navigator->window(kReportForm));
     rebuildWindowMenu();
     sizeAndCentre();
+    restoreArrangement();
+}
+
+namespace {
+
+constexpr auto kWindowGroup = "Window";
+constexpr auto kGeometryKey = "Geometry";
+constexpr auto kFrontScreenKey = "Screen";
+
+QString arrangementKey(const ScreenName &s)
+{
+    return QString(s.form) + QStringLiteral("Arrangement");
+}
+
+QString readWindowSetting(const char *key)
+{
+    const Result<QString> value = ReadSetting(QString::fromLatin1(kWindowGroup), QString::fromLatin1(key));
+    return value ? value.value() : QString();
+}
+
+} // namespace
+
+void MainWindow::restoreArrangement()
+{
+    const QByteArray geometry = QByteArray::fromBase64(readWindowSetting(kGeometryKey).toLatin1());
+    // Qt puts a window saved on a display that is gone onto one that is
+    // there; a window that would still lie off every display is centred
+    // at its designed size instead.
+    if (!geometry.isEmpty() && restoreGeometry(geometry)) {
+        bool onADisplay = false;
+        for (const QScreen *screen : QGuiApplication::screens())
+            onADisplay = onADisplay || screen->availableGeometry().intersects(frameGeometry());
+        if (!onADisplay)
+            sizeAndCentre();
+    }
+    for (const ScreenName &s : kScreenNames) {
+        Screen *screen = m_navigator->screen(QString(s.form));
+        const QString arrangement = readWindowSetting(qPrintable(arrangementKey(s)));
+        if (screen && !arrangement.isEmpty())
+            screen->restoreArrangement(arrangement);
+    }
+    if (QMdiSubWindow *front = m_navigator->window(readWindowSetting(kFrontScreenKey)))
+        m_mdi->setActiveSubWindow(front);
+}
+
+void MainWindow::saveArrangement() const
+{
+    // Remembering the window is a convenience: a store that cannot be
+    // written has been reported by the units already.
+    const QString group = QString::fromLatin1(kWindowGroup);
+    WriteSetting(group, QString::fromLatin1(kGeometryKey), QString::fromLatin1(saveGeometry().toBase64()));
+    const Screen *front = activeScreen();
+    WriteSetting(group, QString::fromLatin1(kFrontScreenKey), front ? front->objectName() : QString());
+    for (const ScreenName &s : kScreenNames) {
+        if (const Screen *screen = m_navigator->screen(QString(s.form)))
+            WriteSetting(group, arrangementKey(s), screen->arrangement());
+    }
 }
 
 void MainWindow::sizeAndCentre()
@@ -792,7 +854,7 @@ void MainWindow::openPendingFiles()
         if (isJobFile(file))
             openJob(file);
         else
-            m_files->OpenFile(file);
+            m_files->OpenFromOutside(file);
     }
     m_openingPending = false;
 }
@@ -830,6 +892,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
                                                QString::number(static_cast<int>(m_context.session.units)));
     if (!written)
         m_context.prompts.warning(QString::fromStdString(written.error().text));
+    else
+        saveArrangement();
     if (m_closeHelp)
         m_closeHelp();
     m_closing = true;

@@ -173,6 +173,11 @@ private:
     void helpContents();
     Screen *activeScreen() const;
     void sizeAndCentre();
+    // The window as the user left it at the last orderly exit: size,
+    // position and maximised state (on a display that still exists), the
+    // screen in front and each screen's arrangement.
+    void restoreArrangement();
+    void saveArrangement() const;
 
     AppContext &m_context;
     std::unique_ptr<ProjectDocument> m_document;

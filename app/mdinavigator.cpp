@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QVariant>
 
 namespace kelvane {
 
@@ -15,6 +17,24 @@ bool canTakeFocus(const QWidget *w, const QWidget *within)
            (w->focusPolicy() & Qt::TabFocus);
 }
 
+constexpr char kLastFocusProperty[] = "lastFocusedField";
+
+QWidget *lastFocusIn(QWidget *content)
+{
+    return qvariant_cast<QPointer<QWidget>>(content->property(kLastFocusProperty)).data();
+}
+
+// Follows the focus, so that focusScreenIn() knows which field of a
+// screen had it last after another screen has had it.
+void followFocusOf(QMdiSubWindow *window)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, window, [window](QWidget *, QWidget *now) {
+        QWidget *content = window->widget();
+        if (content && now && content->isAncestorOf(now))
+            content->setProperty(kLastFocusProperty, QVariant::fromValue(QPointer<QWidget>(now)));
+    });
+}
+
 } // namespace
 
 void focusScreenIn(QMdiSubWindow *window)
@@ -22,9 +42,11 @@ void focusScreenIn(QMdiSubWindow *window)
     if (!window || !window->widget())
         return;
     QWidget *content = window->widget();
-    if (QWidget *last = content->focusWidget(); canTakeFocus(last, content)) {
-        last->setFocus(Qt::OtherFocusReason);
-        return;
+    for (QWidget *last : {lastFocusIn(content), content->focusWidget()}) {
+        if (canTakeFocus(last, content)) {
+            last->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     }
     for (QWidget *w = content->nextInFocusChain(); w && w != content; w = w->nextInFocusChain()) {
         // A screen's own scrolling page is no field.
@@ -40,6 +62,7 @@ MdiNavigator::MdiNavigator(QMdiArea &area) : m_area(area) {}
 void MdiNavigator::addScreen(const QString &name, Screen *screen, QMdiSubWindow *window)
 {
     m_screens.insert(name, Entry{screen, window});
+    followFocusOf(window);
 }
 
 Screen *MdiNavigator::screen(const QString &name) const

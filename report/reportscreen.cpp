@@ -75,6 +75,9 @@ void ReportScreen::build()
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // No stop of its own in the Tab order: it scrolls to the control that
+    // has the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(holder);
 
     // The tables above, the panel below.
@@ -172,6 +175,17 @@ void ReportScreen::resizeEvent(QResizeEvent *event)
 void ReportScreen::showEvent(QShowEvent *event)
 {
     Screen::showEvent(event);
+    fitDetailsToRoom();
+}
+
+QString ReportScreen::arrangement() const
+{
+    return m_splitter->arrangement();
+}
+
+void ReportScreen::restoreArrangement(const QString &arrangement)
+{
+    m_splitter->restoreArrangement(arrangement);
     fitDetailsToRoom();
 }
 

@@ -44,6 +44,9 @@ public:
     int helpContext() const override { return kHelpContext; }
     // Becoming the active window recalculates.
     void activated() override { recalculate(); }
+    // The panel: "open 240" or "folded 240", with the height it has open.
+    QString arrangement() const override;
+    void restoreArrangement(const QString &arrangement) override;
 
     // Recalculate: computes the open project and shows its figures.
     void recalculate();

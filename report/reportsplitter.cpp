@@ -44,12 +44,41 @@ void ReportSplitter::placePanel(bool open)
 
 void ReportSplitter::fitToRoom(int room, int lineHeight)
 {
+    if (m_placePending) {
+        m_placePending = false;
+        placePanel(m_panel->isOpen());
+    }
     if (!m_followRoom)
         return;
     const int needed = m_tables->sizeHint().height() + m_panel->foldedHeight() + 12 * lineHeight;
     const QSignalBlocker quiet(m_panel);
     m_panel->setOpen(room >= needed);
     placePanel(m_panel->isOpen());
+}
+
+QString ReportSplitter::arrangement() const
+{
+    int panelHeight = m_panelHeight;
+    if (m_panel->isOpen() && sizes().value(1) > m_panel->foldedHeight() + 4)
+        panelHeight = sizes().value(1);
+    return QStringLiteral("%1 %2")
+        .arg(m_panel->isOpen() ? QStringLiteral("open") : QStringLiteral("folded"))
+        .arg(panelHeight);
+}
+
+void ReportSplitter::restoreArrangement(const QString &arrangement)
+{
+    const QStringList parts = arrangement.split(u' ');
+    bool number = false;
+    const int panelHeight = parts.value(1).toInt(&number);
+    if (parts.size() != 2 || !number || panelHeight < 0
+        || (parts[0] != QLatin1String("open") && parts[0] != QLatin1String("folded")))
+        return;
+    m_followRoom = false;
+    m_panelHeight = panelHeight;
+    const QSignalBlocker quiet(m_panel);
+    m_panel->setOpen(parts[0] == QLatin1String("open"));
+    m_placePending = true;
 }
 
 QSize ReportSplitter::wholeSizeHint() const

@@ -27,6 +27,12 @@ public:
     // The tables whole, with the panel as it stands below them.
     QSize wholeSizeHint() const;
 
+    // The panel as the user left it, "open 240" or "folded 240" with the
+    // height it has open, for the next start; restoring it counts as his
+    // own choice. A text of another form changes nothing.
+    QString arrangement() const;
+    void restoreArrangement(const QString &arrangement);
+
 private:
     void placePanel(bool open);
 
@@ -34,6 +40,7 @@ private:
     ReportDetails *m_panel;
     bool m_followRoom = true;  // until the user folds or unfolds the panel himself
     int m_panelHeight = 0;     // the panel's height when last open
+    bool m_placePending = false;  // a restored arrangement waits for the screen's size
 };
 
 } // namespace kelvane

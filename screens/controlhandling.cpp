@@ -111,12 +111,6 @@ Handler *handlerOf(QWidget *control)
     return control->findChild<Handler *>(QStringLiteral("changeHandling"), Qt::FindDirectChildrenOnly);
 }
 
-void runHandling(QWidget *control)
-{
-    if (Handler *h = handlerOf(control))
-        h->run();
-}
-
 // Sets the control through `set` without the change running the handling,
 // then runs it once, also when nothing changed.
 template <typename Set>

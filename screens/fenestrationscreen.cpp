@@ -6,6 +6,7 @@
 #include "screens/formkit.h"
 #include "screens/numericbox.h"
 #include "shared/appcontext.h"
+#include "units/controlwords.h"
 #include "units/refill.h"
 
 #include <QComboBox>
@@ -103,6 +104,30 @@ void FenestrationScreen::load()
         fill(m_intShade[a], kInteriorShadings);
     }
     loadReferenceList();
+    showPlaces();
+}
+
+void FenestrationScreen::refilled()
+{
+    showPlaces();
+}
+
+void FenestrationScreen::activated()
+{
+    // Wall 1 may have been turned on the Enclosures screen meanwhile.
+    showPlaces();
+}
+
+void FenestrationScreen::showPlaces()
+{
+    // Only the words change: the entries keep their positions, which is
+    // what the record stores, and no handling runs.
+    const int wallOrient = record().WallOrient;
+    for (int a = kFirstAperture; a <= kLastAperture; ++a) {
+        QComboBox *list = m_instPlace[a];
+        for (int place = 0; place < list->count(); ++place)
+            list->setItemText(place, QString::fromStdString(installationPlaceText(place, wallOrient)));
+    }
 }
 
 void FenestrationScreen::showShadePercent(int a)

@@ -20,12 +20,17 @@ public:
     FenestrationScreen(AppContext &context, ReferenceList &fenestration, QWidget *parent = nullptr);
 
     void load() override;
+    void activated() override;
+
+protected:
+    void refilled() override;
 
 private:
     void buildBlock(QGridLayout *grid, int top, int firstAperture);
     void buildAperture(QGridLayout *grid, int top, int column, int a);
     void bindHandling(int a);
     void showShadePercent(int a);
+    void showPlaces();
 
     // Aperture arrays are indexed 1 to 8, like the record.
     std::array<QComboBox *, 9> m_fenName{};

@@ -1,9 +1,13 @@
 #include "screens/formkit.h"
 
 #include "units/screencontrols.h"
+#include "shared/widgets/selectalledit.h"
 
 #include <QComboBox>
+#include <QCompleter>
+#include <QFocusEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -87,6 +91,39 @@ protected:
         }
         QComboBox::wheelEvent(event);
     }
+
+    // A searched list holds what the user typed only while they type:
+    // leaving it, or Esc, shows its entry again, so the box never shows a
+    // name the record does not hold.
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QComboBox::focusInEvent(event);
+        // Typing replaces the name shown, as in the number boxes.
+        if (isEditable() && movesBetweenControls(event->reason()))
+            lineEdit()->selectAll();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QComboBox::focusOutEvent(event);
+        if (isEditable() && movesBetweenControls(event->reason()))
+            showEntry();
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (isEditable() && event->key() == Qt::Key_Escape && lineEdit()->text() != itemText(currentIndex())) {
+            showEntry();
+            return;
+        }
+        QComboBox::keyPressEvent(event);
+    }
+
+private:
+    void showEntry()
+    {
+        const QString entry = itemText(currentIndex());
+        if (lineEdit()->text() != entry)
+            lineEdit()->setText(entry);
+    }
 };
 
 } // namespace
@@ -120,8 +157,27 @@ QComboBox *referenceDropDown(const QString &name, QAbstractItemModel *model, int
     if (auto *view = qobject_cast<QListView *>(list->view()))
         view->setUniformItemSizes(true);
     list->setModel(model);
+    makeSearchable(list);
     list->setCurrentIndex(-1);
     return list;
+}
+
+void makeSearchable(QComboBox *list)
+{
+    // Typing finds an entry by any part of its name, in any case; a space
+    // is part of the search, Alt+Down or F4 still opens the whole list.
+    // Only an entry can be chosen: the box takes no new names, and a
+    // choice from the matches is an activation of the list like a choice
+    // from its own popup, so the list's change handling runs once.
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    auto *completer = new QCompleter(list->model(), list);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setMaxVisibleItems(list->maxVisibleItems());
+    list->setCompleter(completer);
+    list->lineEdit()->setPlaceholderText(QStringLiteral("Type part of a name"));
 }
 
 void setAccessibleLabel(QWidget *control, const QString &name)

@@ -49,6 +49,9 @@ void fill(QComboBox *list, ListTexts texts);
 // a table may hold twenty thousand names.
 QComboBox *referenceDropDown(const QString &name, QAbstractItemModel *model, int minimumChars, QWidget *parent);
 
+// Lets the user find an entry of a long list by typing any part of it.
+void makeSearchable(QComboBox *list);
+
 // What a screen reader announces for a control ("Wall 2 length"). This
 // desktop's accessibility bridge announces a drop-down list by its entry,
 // so a list carries its name in its description as well.

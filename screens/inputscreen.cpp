@@ -28,6 +28,9 @@ InputScreen::InputScreen(AppContext &context, ReferenceList &list, InputForm for
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // No stop of its own in the Tab order: it scrolls to the control that
+    // has the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     // Centred like the Report screen's tables when the window is wider.
     scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_page = new QWidget;
@@ -149,6 +152,7 @@ Status InputScreen::refill()
         if (Status s = refill(c); !s)
             return s;
     }
+    refilled();
     return success();
 }
 

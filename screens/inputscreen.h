@@ -36,6 +36,10 @@ public:
     Status refill() final;
 
 protected:
+    // Runs once this screen's controls are refilled: texts that follow
+    // other fields of the record (and store nothing) are brought up to date.
+    virtual void refilled() {}
+
     InputScreen(AppContext &context, ReferenceList &list, InputForm form, const QString &name,
                 const QString &title, int helpContext, QWidget *parent);
 

@@ -27,23 +27,28 @@ void NumericBox::refill()
 void NumericBox::handleEdit()
 {
     Session &s = m_context.session;
-    const auto stored = storedFromText(text().toStdString(), m_spec.quantity, s.units, userNumberLocale());
+    const std::string typed = text().toStdString();
+    const auto stored = storedFromText(typed, m_spec.quantity, s.units, userNumberLocale());
     if (!stored) {
         setControlText(this, QString());
+        showEntryNote(this, QString::fromStdString(emptiedNote(m_spec, m_index, typed)));
         return;
     }
     fieldRef(s.record, m_spec.field, m_index) = *stored;
     s.noteEdit();
     // An empty box stores 0; if even that overflows a derived value, the
     // box stays empty rather than being emptied again and again.
-    if (m_sideEffect && !m_sideEffect() && !text().isEmpty())
+    if (m_sideEffect && !m_sideEffect() && !typed.empty()) {
         setControlText(this, QString());
+        showEntryNote(this, QString::fromStdString(emptiedNote(m_spec, m_index, typed)));
+    }
 }
 
 void NumericBox::handleLeave()
 {
     const Session &s = m_context.session;
-    const LeftBox left = leaveBox(m_spec, m_index, s.record, text().toStdString(), s.units, userNumberLocale());
+    const LeftBox left = leaveBox(m_spec, m_index, s.record, text().toStdString(), s.units, userNumberLocale(),
+                                  textOnEntry().toStdString());
     setControlText(this, QString::fromStdString(left.text));
     showEntryNote(this, QString::fromStdString(left.note));
 }

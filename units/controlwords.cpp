@@ -1,6 +1,7 @@
 #include "units/controlwords.h"
 
 #include "units/screencontrols.h"
+#include "model/lists.h"
 
 #include <array>
 
@@ -23,6 +24,20 @@ std::string_view surfaceName(int e)
 std::string apertureName(int a)
 {
     return "Aperture " + std::to_string(a);
+}
+
+std::string installationPlaceText(int place, int wallOrient)
+{
+    if (place < 0 || place >= static_cast<int>(kInstallationPlaces.size()))
+        return {};
+    std::string text(kInstallationPlaces[static_cast<std::size_t>(place)]);
+    const int wall = place + 1;  // places 0..5 are walls 1..6
+    if (wall <= 6 && wallOrient >= 0 && wallOrient < static_cast<int>(kWallOrientationTable.size())) {
+        text += " (";
+        text += kWallOrientationTable[static_cast<std::size_t>(wallOrient)][static_cast<std::size_t>(wall)];
+        text += ')';
+    }
+    return text;
 }
 
 std::string controlWords(std::string_view control)

@@ -17,6 +17,12 @@ std::string_view surfaceName(int e);
 // "Aperture 4".
 std::string apertureName(int a);
 
+// Entry `place` of the Place of Installation list as the list shows it:
+// a wall with the way it faces for wall 1's orientation `wallOrient`
+// ("Wall 1 (South)"), the ceiling as it is. The record stores the place's
+// position only, so these words can follow the room.
+std::string installationPlaceText(int place, int wallOrient);
+
 // "Construction", "Type of Wall 3", "Exterior Shading of Aperture 4",
 // "Minimum Rate", for a control's full name ("cboIntPos(3)"). A name the
 // table lacks is given back as it is.

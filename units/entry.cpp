@@ -128,19 +128,32 @@ std::string textOnLeave(const BoxSpec &box, int index, const ProjectRecord &reco
 }
 
 LeftBox leaveBox(const BoxSpec &box, int index, const ProjectRecord &record, std::string_view text, UnitSystem units,
-                 const NumberLocale &locale)
+                 const NumberLocale &locale, std::string_view held)
 {
     const TypedValue typed = readTyped(text, box.quantity, units, locale);
+    if (typed.refused) {
+        LeftBox kept = leaveBox(box, index, record, held, units, locale);
+        kept.note = entryNote(EntryNoteKind::OtherQuantity, boxWords(box, index), text, kept.text);
+        return kept;
+    }
     const double x = toStored(typed.shown, box.quantity, units);
     const double bounded = boundedOnLeave(box, index, record, x);
     LeftBox left{shownTextOf(bounded, box.quantity, units), {}};
+    // A bound that moves the value by less than the box shows changed
+    // nothing the user can see.
+    const bool boundShown = std::isnan(x) || left.text != shownTextOf(x, box.quantity, units);
     if (!typed.whole)
         left.note = entryNote(EntryNoteKind::NotReadWhole, boxWords(box, index), text, left.text);
-    else if (bounded > x || std::isnan(x))
+    else if (boundShown && (bounded > x || std::isnan(x)))
         left.note = entryNote(EntryNoteKind::RaisedToMinimum, boxWords(box, index), text, left.text);
-    else if (bounded < x)
+    else if (boundShown && bounded < x)
         left.note = entryNote(EntryNoteKind::LoweredToMaximum, boxWords(box, index), text, left.text);
     return left;
+}
+
+std::string emptiedNote(const BoxSpec &box, int index, std::string_view typed)
+{
+    return entryNote(EntryNoteKind::TooLarge, boxWords(box, index), typed, {});
 }
 
 std::string boxWords(const BoxSpec &box, int index)

@@ -108,13 +108,21 @@ std::string textOnLeave(const BoxSpec &box, int index, const ProjectRecord &reco
 
 // Leaving box `index` of `box`: the text it writes back, and the note that
 // tells the user when that is not what was typed, read whole and within
-// the box's bounds (empty when there is nothing to tell).
+// the box's bounds (empty when there is nothing to tell: also when the
+// bounds changed the value by less than the box shows, as 12 ft against
+// a partner wall stored as 3658 mm). A text in a unit of another quantity
+// is refused: the box goes back to `held`, what it held before the user
+// typed.
 struct LeftBox {
     std::string text;
     std::string note;
 };
 LeftBox leaveBox(const BoxSpec &box, int index, const ProjectRecord &record, std::string_view text, UnitSystem units,
-                 const NumberLocale &locale = {});
+                 const NumberLocale &locale = {}, std::string_view held = {});
+
+// The note for a box the program emptied because the number typed into it
+// does not fit its field.
+std::string emptiedNote(const BoxSpec &box, int index, std::string_view typed);
 
 // The box in words: "Height", "Length of Wall 3", "Number of Insulation
 // Layers of Ceiling", "Total Quantity of Aperture 2".

@@ -129,6 +129,13 @@ private:
 
 } // namespace
 
+Status showableRecord(const ProjectRecord &record)
+{
+    if (std::optional<Error> error = invalidSetting(record))
+        return *error;
+    return success();
+}
+
 Status refillRecord(Session &session, const ReferenceCatalog &catalog)
 {
     if (std::optional<Error> error = invalidSetting(session.record))

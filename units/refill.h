@@ -87,5 +87,9 @@ Status refillRecord(Session &session, const ReferenceCatalog &catalog);
 // What the refill leaves of `record` in `units`, the caches aside; the
 // record as it is when the refill would fail.
 ProjectRecord refilledRecord(const ProjectRecord &record, UnitSystem units);
+// Whether the screens can show the record at all: its first list position
+// outside its list or check box state neither 0 nor 1 fails, worded as
+// refillRecord words it.
+Status showableRecord(const ProjectRecord &record);
 
 } // namespace kelvane

@@ -29,7 +29,7 @@ struct UnitWord {
 
 // The one table of units typed after a number. A BTU/h counts 0.293 W and
 // a kJ/h 1/3.6 W, which is the program's own 1.0548 kJ/h per BTU/h.
-const std::array<UnitWord, 28> kUnitWords = {{
+const std::array<UnitWord, 29> kUnitWords = {{
     {"mm", Kind::Length, 1.0},
     {"cm", Kind::Length, 10.0},
     {"m", Kind::Length, 1000.0},
@@ -54,6 +54,7 @@ const std::array<UnitWord, 28> kUnitWords = {{
     {"m3/h", Kind::AirRate, 1.0},
     {"cu.ft/min", Kind::AirRate, rounded::kCubicMetresPerHourPerCfm},
     {"cfm", Kind::AirRate, rounded::kCubicMetresPerHourPerCfm},
+    {"l/s", Kind::AirRate, 3.6},  // also "L/s": units are read in any case; 1 l/s is exactly 3.6 m³/h
     {"changes/hour", Kind::ExchangeRate, 1.0},
     {"ach", Kind::ExchangeRate, 1.0},
     {"%", Kind::Percentage, 1.0},
@@ -115,15 +116,74 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view word)
     return std::equal(end.begin(), end.end(), word.begin(), [](char a, char b) { return lower(a) == lower(b); });
 }
 
-// The longest unit word of `kind` that ends the text.
-const UnitWord *unitAtEnd(std::string_view text, Kind kind)
+// The longest unit word of `kind` (of any kind when empty) that ends the text.
+const UnitWord *unitAtEnd(std::string_view text, std::optional<Kind> kind)
 {
     const UnitWord *found = nullptr;
     for (const UnitWord &w : kUnitWords) {
-        if (w.kind == kind && endsWithIgnoringCase(text, w.text) && (!found || w.text.size() > found->text.size()))
+        if ((!kind || w.kind == *kind) && endsWithIgnoringCase(text, w.text)
+            && (!found || w.text.size() > found->text.size()))
             found = &w;
     }
     return found;
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view word)
+{
+    return word.size() <= text.size() && endsWithIgnoringCase(text.substr(0, word.size()), word);
+}
+
+// A length written in two parts: the larger unit's words, the smaller
+// unit's words, how many millimetres each counts, and whether the smaller
+// part may go unmarked (a carpenter's "12'6" is 12 ft 6 in; "3 m 5" could
+// be 3.05 m or 3.5 m, so metres need their centimetres named).
+struct TwoPartLength {
+    std::array<std::string_view, 3> larger;
+    std::array<std::string_view, 3> smaller;
+    double largerMm;
+    double smallerMm;
+    bool smallerUnmarked;
+};
+
+const std::array<TwoPartLength, 3> kTwoPartLengths = {{
+    {{"ft", "'", "\u2032"}, {"in", "\"", "\u2033"}, 304.8, 25.4, true},
+    {{"m", "", ""}, {"cm", "", ""}, 1000.0, 10.0, false},
+    {{"m", "", ""}, {"mm", "", ""}, 1000.0, 1.0, false},
+}};
+
+// "12'6\"", "12 ft 6 in", "3 m 50 cm" in millimetres; empty for anything else.
+std::optional<double> twoPartLength(std::string_view t, const NumberLocale &locale)
+{
+    for (const TwoPartLength &form : kTwoPartLengths) {
+        for (std::string_view larger : form.larger) {
+            if (larger.empty())
+                continue;
+            // The larger unit follows the first number: find where it starts.
+            for (std::size_t at = 1; at + larger.size() < t.size(); ++at) {
+                if (!startsWithIgnoringCase(t.substr(at), larger))
+                    continue;
+                const std::optional<double> big = readNumber(t.substr(0, at), locale);
+                if (!big || *big < 0)
+                    break;
+                std::string_view rest = trimBlanks(t.substr(at + larger.size()));
+                bool marked = false;
+                for (std::string_view smaller : form.smaller) {
+                    if (!smaller.empty() && endsWithIgnoringCase(rest, smaller)) {
+                        rest = rest.substr(0, rest.size() - smaller.size());
+                        marked = true;
+                        break;
+                    }
+                }
+                if (!marked && !form.smallerUnmarked)
+                    break;
+                const std::optional<double> small = readNumber(rest, locale);
+                if (!small || *small < 0 || *small * form.smallerMm >= form.largerMm)
+                    break;
+                return *big * form.largerMm + *small * form.smallerMm;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 // A number written in `unit`, in the stored unit of `stored`.
@@ -193,14 +253,22 @@ TypedValue readTyped(std::string_view text, std::optional<Quantity> quantity, Un
     if (std::optional<double> plain = readNumber(t, locale))
         return TypedValue{*plain, true};
 
-    if (quantity) {
-        if (const std::optional<StoredUnit> stored = storedUnitOf(*quantity)) {
-            if (const UnitWord *unit = unitAtEnd(t, stored->kind)) {
-                const std::string_view number = t.substr(0, t.size() - unit->text.size());
-                if (std::optional<double> v = readNumber(number, locale))
-                    return TypedValue{toShown(toStoredUnit(*v, *unit, *stored), *quantity, units), true};
-            }
+    const std::optional<StoredUnit> stored = quantity ? storedUnitOf(*quantity) : std::nullopt;
+    if (stored) {
+        if (const UnitWord *unit = unitAtEnd(t, stored->kind)) {
+            const std::string_view number = t.substr(0, t.size() - unit->text.size());
+            if (std::optional<double> v = readNumber(number, locale))
+                return TypedValue{toShown(toStoredUnit(*v, *unit, *stored), *quantity, units), true};
         }
+        if (stored->kind == Kind::Length) {
+            if (const std::optional<double> mm = twoPartLength(t, locale))
+                return TypedValue{toShown(*mm / stored->basePerStored, *quantity, units), true};
+        }
+    }
+    // A number followed by a unit this box does not measure in.
+    if (const UnitWord *unit = unitAtEnd(t, std::nullopt); unit && (!stored || unit->kind != stored->kind)) {
+        if (readNumber(t.substr(0, t.size() - unit->text.size()), locale))
+            return TypedValue{LeadingNumber(t), false, true};
     }
     return TypedValue{LeadingNumber(t), false};
 }
@@ -210,6 +278,20 @@ std::string entryNote(EntryNoteKind kind, std::string_view caption, std::string_
     const std::string_view t = trimBlanks(typed);
     std::string note(caption);
     note += ": ";
+    if (kind == EntryNoteKind::OtherQuantity) {
+        note += '"';
+        note += t;
+        note += "\" is not in a unit of this box; it keeps ";
+        note += written;
+        note += '.';
+        return note;
+    }
+    if (kind == EntryNoteKind::TooLarge) {
+        note += '"';
+        note += t;
+        note += "\" is too large a number for the box; it was emptied.";
+        return note;
+    }
     if (t.empty() && kind == EntryNoteKind::RaisedToMinimum) {
         note += "an empty box takes the smallest value";
     } else {
@@ -225,6 +307,9 @@ std::string entryNote(EntryNoteKind kind, std::string_view caption, std::string_
             break;
         case EntryNoteKind::LoweredToMaximum:
             note += " is more than the box takes";
+            break;
+        case EntryNoteKind::OtherQuantity:
+        case EntryNoteKind::TooLarge:
             break;
         }
     }

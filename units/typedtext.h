@@ -6,7 +6,13 @@
 // A number may be followed by a unit of its quantity ("4.5 m" in a
 // millimetre box, "20 ft" in an inch box, "77 °F" in a Celsius box,
 // "1.5 kW" in a watt box); the value is converted to the unit the box
-// shows. The locale's group separator counts only in well-formed groups
+// shows. A length may also be written in two parts, a larger unit and the
+// smaller one that divides it: feet and inches ("12'6\"", "12' 6\"",
+// "12 ft 6 in", and "12'6" with the inches left unmarked), metres and
+// centimetres or millimetres ("3 m 50 cm"); the smaller part must be less
+// than one of the larger unit. A unit of another quantity ("20 mm" in a
+// temperature box, "3 m" in a count) is refused: the box keeps what it
+// held. The locale's group separator counts only in well-formed groups
 // whose leading group is not zero ("1,500" is fifteen hundred where ","
 // groups); otherwise a single comma is a decimal comma ("0,035", "2,75").
 // What still cannot be read whole falls back to the number the text
@@ -25,6 +31,7 @@ namespace kelvane {
 struct TypedValue {
     double shown = 0.0;  // in the unit the box shows (the unit system's unit of its quantity)
     bool whole = true;   // the text was read whole: a number, and perhaps a unit its quantity knows
+    bool refused = false;  // a number with a unit of another quantity: nothing of it may be stored
 };
 
 // `quantity` empty: a bare number (a count, a latitude, a fraction) that
@@ -41,6 +48,8 @@ enum class EntryNoteKind {
     NotReadWhole,      // the text could not be read whole; its leading number counted
     RaisedToMinimum,   // the value was below what the box takes
     LoweredToMaximum,  // the value was above what the box takes
+    OtherQuantity,     // the unit belongs to another quantity; the box kept its value
+    TooLarge,          // the number does not fit the box at all; the box was emptied
 };
 
 // What the box tells the user about it: `caption` names the box, `typed`

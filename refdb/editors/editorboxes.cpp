@@ -185,12 +185,20 @@ void EditorBoxes::leaveBox(Box &box)
     const schema::Column &column = m_spec.column(*box.field);
     const QString text = box.edit->text();
     const TypedValue read = typed(box);
+    const std::string caption = qtext(box.field->caption).section(u',', 0, 0).toStdString();
+    if (read.refused) {
+        // A unit of another quantity: the box goes back to what it held.
+        writeBox(box, box.edit->textOnEntry());
+        showEntryNote(box.edit, QString::fromStdString(entryNote(EntryNoteKind::OtherQuantity, caption,
+                                                                 text.toStdString(),
+                                                                 box.edit->text().toStdString())));
+        return;
+    }
     const double value = toStoredValue(*box.field, read.shown, units);
     const double stored = std::clamp(value, column.min, column.max);
     writeBox(box, formatValue(*box.field, toShownValue(*box.field, stored, units), m_locale));
 
     std::string note;
-    const std::string caption = qtext(box.field->caption).section(u',', 0, 0).toStdString();
     if (!read.whole)
         note = entryNote(EntryNoteKind::NotReadWhole, caption, text.toStdString(), box.edit->text().toStdString());
     else if (stored > value)

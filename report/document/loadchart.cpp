@@ -200,7 +200,7 @@ void paintLoadChart(QPainter &painter, const QRectF &area, const LoadChart &char
         lo = std::min(lo, bar.value);
         hi = std::max(hi, bar.value);
     }
-    captionWidth = std::min(captionWidth + pad, area.width() * 0.45);
+    captionWidth = std::min(captionWidth + pad, area.width() * 0.55);
     labelWidth = std::min(labelWidth + pad, area.width() * 0.3);
     // Each bar carries its figure at its end, so the scale leaves room for
     // the widest label after the longest bar.
@@ -216,6 +216,31 @@ void paintLoadChart(QPainter &painter, const QRectF &area, const LoadChart &char
                          QFontMetricsF(painter.font(), painter.device()).elidedText(text, Qt::ElideRight, cell.width()));
     };
 
+    // A caption wider than its column wraps onto two lines, in a font made
+    // as much smaller as two lines need to fit the row; only a caption that
+    // still does not fit is cut.
+    auto captionRow = [&](const QRectF &cell, const QString &text) {
+        const QFont shown = painter.font();
+        const QFontMetricsF m(shown, painter.device());
+        if (m.horizontalAdvance(text) > cell.width() && text.contains(u' ')) {
+            QFont smaller = shown;
+            const double scale = std::min(1.0, cell.height() / (2.0 * m.lineSpacing()));
+            if (smaller.pointSizeF() > 0)
+                smaller.setPointSizeF(std::max(1.0, smaller.pointSizeF() * scale));
+            else
+                smaller.setPixelSize(std::max(1, static_cast<int>(smaller.pixelSize() * scale)));
+            const int flags = Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap;
+            const QRectF needed = QFontMetricsF(smaller, painter.device()).boundingRect(cell, flags, text);
+            if (needed.width() <= cell.width() + 0.5 && needed.height() <= cell.height() + 0.5) {
+                painter.setFont(smaller);
+                painter.drawText(cell, flags, text);
+                painter.setFont(shown);
+                return;
+            }
+        }
+        textRow(cell, Qt::AlignRight, text);
+    };
+
     painter.setPen(ink);
     painter.setFont(bold);
     textRow(QRectF(area.left(), y, area.width(), pitch), Qt::AlignLeft, chart.title);
@@ -225,7 +250,7 @@ void paintLoadChart(QPainter &painter, const QRectF &area, const LoadChart &char
     for (const ChartBar &bar : chart.bars) {
         painter.setFont(font);
         painter.setPen(ink);
-        textRow(QRectF(area.left(), y, captionWidth, pitch), Qt::AlignRight, bar.caption);
+        captionRow(QRectF(area.left(), y, captionWidth, pitch), bar.caption);
         const double labelLeft = std::max(zero, xOf(bar.value)) + pad / 2;
         textRow(QRectF(labelLeft, y, area.right() - labelLeft, pitch), Qt::AlignLeft, valueLabel(bar));
 

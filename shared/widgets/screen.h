@@ -40,6 +40,12 @@ public:
     // The screen became the active window (the Report screen recalculates).
     virtual void activated() {}
 
+    // How the user has arranged the screen (the Report screen's panel), as
+    // a short text the main window keeps across runs; restoring a text
+    // this screen cannot read changes nothing.
+    virtual QString arrangement() const { return {}; }
+    virtual void restoreArrangement(const QString &) {}
+
 Q_SIGNALS:
     // The change handling of one of the screen's controls ran: the record
     // may hold a new value. Sent for the user's edits and the program's

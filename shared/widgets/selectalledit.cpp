@@ -16,6 +16,7 @@ void SelectAllEdit::focusInEvent(QFocusEvent *event)
     QLineEdit::focusInEvent(event);
     if (!movesBetweenControls(event->reason()))
         return;
+    m_textOnEntry = text();
     selectAll();
     // The press that brought the focus is delivered after this event.
     m_selectOnPress = event->reason() == Qt::MouseFocusReason;

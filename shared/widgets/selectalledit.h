@@ -17,6 +17,10 @@ class SelectAllEdit : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
 
+    // The text the box held when the focus last came to it from another
+    // control: what a refused entry goes back to.
+    const QString &textOnEntry() const { return m_textOnEntry; }
+
 Q_SIGNALS:
     // The focus moved to another control of the window.
     void focusMovedAway();
@@ -32,6 +36,7 @@ private:
     bool m_selectOnPress = false;  // the focus came with this mouse press
     bool m_holdSelection = false;  // keep the select-all until the button is released
     QPoint m_pressPos;
+    QString m_textOnEntry;
 };
 
 // Focus that leaves for a popup or another window and comes back from it

@@ -433,7 +433,7 @@ def enter_office(main):
 
     fen = screen(main, "Fenestration")
     choose(fen, "Aperture 1 fenestration product", "Dbl low-e Ar, Al-TB")
-    choose(fen, "Aperture 1 place of installation", "Wall 1")
+    choose(fen, "Aperture 1 place of installation", "Wall 1 (West)")
     enter(fen, "Aperture 1 height", "1500", "1500 mm")
     enter(fen, "Aperture 1 width", "2400", "2400 mm")
     enter(fen, "Aperture 1 total quantity", "1", "1")

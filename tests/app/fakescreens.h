@@ -68,6 +68,8 @@ public:
 
     int helpContext() const override { return m_help; }
     void activated() override { m_log << m_name + QStringLiteral(".activated"); }
+    QString arrangement() const override { return m_arrangement; }
+    void restoreArrangement(const QString &arrangement) override { m_arrangement = arrangement; }
 
     QLineEdit *heightBox() const { return m_height; }
     QLineEdit *otherBox() const { return m_other; }
@@ -89,6 +91,7 @@ private:
     int m_help;
     QLineEdit *m_height = nullptr;
     QLineEdit *m_other = nullptr;
+    QString m_arrangement;
 };
 
 // Four fake screens in a main window, loaded as the program loads it.

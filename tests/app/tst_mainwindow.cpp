@@ -128,6 +128,8 @@ private Q_SLOTS:
     void fileFromOutsideAsksAboutChanges();
     void fileFromOutsideThatFailsLeavesNewProject();
     void droppedFileOpens();
+    void fileFromOutsideThatIsNoProjectIsRefused_data();
+    void fileFromOutsideThatIsNoProjectIsRefused();
     void recentFilesInTheirOwnSection();
     void jobOpensItsRoomsAndFollowsTheirSaves();
     void missingRecentFileIsReportedAndRemoved();
@@ -648,6 +650,60 @@ void TestMainWindow::droppedFileOpens()
     refused.ignore();
     QCoreApplication::sendEvent(target, &refused);
     QVERIFY(!refused.isAccepted());
+}
+
+void TestMainWindow::fileFromOutsideThatIsNoProjectIsRefused_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray pdf("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj << /Type /Catalog >> endobj\n");
+    while (pdf.size() < 20000)
+        pdf += "stream x\x9c\xff\x00\x12\x7f endstream\n";
+    QTest::newRow("dropped document") << true << pdf;
+    QTest::newRow("handed over document") << false << pdf;
+    QTest::newRow("short text") << false << QByteArray("a note, not a room\n");
+    QTest::newRow("project-sized noise") << true << QByteArray(int(kProjectFileSize), '\xff');
+}
+
+// A file that cannot be a project, dropped or handed over (the command
+// line and a second start hand it over alike), is refused before anything
+// asks about the open project, which stays as it was.
+void TestMainWindow::fileFromOutsideThatIsNoProjectIsRefused()
+{
+    QFETCH(bool, dropped);
+    QFETCH(QByteArray, bytes);
+    Fixture f;
+    f.showActive();
+    QTemporaryDir dir;
+    const QString office = writeProject(dir, "office.rcf", "Office");
+    f.window().openRequested(office);
+    f.session.record.People = 7;
+    f.session.docChanged = true;
+    f.prompts.clear();
+
+    const QString other = QDir(dir.path()).filePath(QStringLiteral("brochure.pdf"));
+    QFile out(other);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    if (dropped) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(other)});
+        QWidget *target = f.window().mdiArea()->viewport();
+        QDragEnterEvent enter(target->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(target->rect().center()), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        QTRY_VERIFY(!f.prompts.kinds().isEmpty());
+    } else {
+        f.window().openRequested(other);
+    }
+    QCOMPARE(f.prompts.kinds(), strings({"warning"}));
+    QVERIFY2(f.prompts.lastText().contains(other), qPrintable(f.prompts.lastText()));
+    QCOMPARE(kelvane::test::shownCaption(f.window()), u"Kelvane 2.0e - "_qs + office + u'*');
+    QCOMPARE(f.session.record.People, 7);
+    QVERIFY(f.session.docChanged);
+    QCOMPARE(f.window().recentFiles(), QStringList{office});
 }
 
 void TestMainWindow::recentFilesInTheirOwnSection()

@@ -17,7 +17,14 @@
 #include "tempsettings.h"
 #include "units/entry.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
+#include <QToolButton>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QLineEdit>
@@ -37,6 +44,50 @@ struct Shell : kelvane::test::Shell {
     explicit Shell(UnitSystem units = UnitSystem::International) : kelvane::test::Shell(units, Messages::Unexpected) {}
 };
 
+// One way of bringing a screen forward, as the user takes it.
+enum class Way { WindowMenu, Toolbar, CtrlTab };
+
+void bringForward(MainWindow &window, Way way, const QString &title, int position)
+{
+    switch (way) {
+    case Way::WindowMenu: {
+        auto *menu = window.findChild<QMenu *>(QStringLiteral("mnuWindow"));
+        Q_EMIT menu->aboutToShow();
+        menu->actions().at(position)->trigger();
+        break;
+    }
+    case Way::Toolbar:
+        QTest::mouseClick(window.findChild<QToolBar *>(QStringLiteral("tbrToolBar"))->findChild<QToolButton *>(title),
+                          Qt::LeftButton);
+        break;
+    case Way::CtrlTab: {
+        // Ctrl+Tab, Ctrl released: the screen that was in front before.
+        QWidget *at = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        QTest::keyPress(at, Qt::Key_Control);
+        QTest::keyClick(at, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyRelease(at, Qt::Key_Control, Qt::ControlModifier);
+        break;
+    }
+    }
+}
+
+// A stop the user can see and type into: shown, enabled, and not one of
+// the frames the screens stand in.
+bool isControl(const QWidget *w)
+{
+    return w && w->isVisible() && w->isEnabled() && !qobject_cast<const QMdiSubWindow *>(w)
+           && !qobject_cast<const QAbstractScrollArea *>(w) && !qobject_cast<const Screen *>(w)
+           && (w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty();
+}
+
+void writeProject(const QString &path, const ProjectRecord &record)
+{
+    const std::string bytes = encodeProject(record);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
 } // namespace
 
 class TestShellScreens : public QObject {
@@ -51,6 +102,10 @@ private Q_SLOTS:
     void liveTotalFollowsEdits_data();
     void liveTotalFollowsEdits();
     void failedOpenLeavesAnUnchangedProject();
+    void screenBroughtForwardHasTheFocus_data();
+    void screenBroughtForwardHasTheFocus();
+    void tabStopsAreVisibleControls();
+    void placesNameTheWayTheWallsFace();
 };
 
 void TestShellScreens::unitSwitchRounding_data()
@@ -204,6 +259,99 @@ void TestShellScreens::failedOpenLeavesAnUnchangedProject()
 // Each keystroke on an input screen shows the Report's total in the status
 // bar at once, with kW or tons beside it; leaving the box (which bounds
 // the value) and a unit switch update it too.
+Q_DECLARE_METATYPE(Way)
+
+void TestShellScreens::screenBroughtForwardHasTheFocus_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::newRow("window menu") << Way::WindowMenu;
+    QTest::newRow("toolbar") << Way::Toolbar;
+    QTest::newRow("ctrl tab") << Way::CtrlTab;
+}
+
+void TestShellScreens::screenBroughtForwardHasTheFocus()
+{
+    QFETCH(Way, way);
+    Shell s;
+    s.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&s.window));
+
+    // A screen not visited yet: its first control.
+    bringForward(s.window, way, QStringLiteral("Regime"), 2);
+    QTRY_COMPARE(s.window.mdiArea()->activeSubWindow()->accessibleName(), QStringLiteral("Regime"));
+    QWidget *first = QApplication::focusWidget();
+    QVERIFY2(isControl(first), first ? qPrintable(first->objectName()) : "no focus");
+    QVERIFY(s.window.mdiArea()->activeSubWindow()->isAncestorOf(first));
+
+    // Away and back: the control that had the focus last.
+    QLineEdit *people = s.box(QStringLiteral("txtPeople"));
+    people->setFocus(Qt::TabFocusReason);
+    bringForward(s.window, way, QStringLiteral("Report"), 3);
+    QTRY_COMPARE(s.window.mdiArea()->activeSubWindow()->accessibleName(), QStringLiteral("Report"));
+    QVERIFY(isControl(QApplication::focusWidget()));
+    bringForward(s.window, way, QStringLiteral("Regime"), 2);
+    QTRY_COMPARE(s.window.mdiArea()->activeSubWindow()->accessibleName(), QStringLiteral("Regime"));
+    QCOMPARE(QApplication::focusWidget(), people);
+
+    // Typing goes into it.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    QCOMPARE(s.session.record.People, 7);
+}
+
+// Tab and Shift+Tab walk every input screen through controls the user
+// can see, and never leave the screen for a hidden one.
+void TestShellScreens::tabStopsAreVisibleControls()
+{
+    Shell s;
+    s.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&s.window));
+    for (const QString &title : {QStringLiteral("Enclosures"), QStringLiteral("Fenestration"),
+                                 QStringLiteral("Regime")}) {
+        s.window.ButtonClick(title);
+        QMdiSubWindow *front = s.window.mdiArea()->activeSubWindow();
+        for (Qt::KeyboardModifier direction : {Qt::NoModifier, Qt::ShiftModifier}) {
+            for (int i = 0; i < 60; ++i) {
+                QWidget *at = QApplication::focusWidget();
+                QVERIFY2(at, qPrintable(title));
+                QTest::keyClick(at, Qt::Key_Tab, direction);
+                QWidget *next = QApplication::focusWidget();
+                QVERIFY2(isControl(next), qPrintable(title + u':' + (next ? QString::fromLatin1(next->metaObject()->className())
+                                                                             + u' ' + next->objectName()
+                                                                       : QStringLiteral("none"))));
+                QVERIFY2(front->isAncestorOf(next), qPrintable(title + u':' + next->objectName()));
+            }
+        }
+    }
+}
+
+// The Place of Installation list says which way each wall faces as the
+// room stands now; the record keeps the place's position.
+void TestShellScreens::placesNameTheWayTheWallsFace()
+{
+    Shell s;
+    s.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&s.window));
+    auto *orient = s.window.findChild<QComboBox *>(QStringLiteral("cboWallOrient"));
+    auto *place = s.window.findChild<QComboBox *>(QStringLiteral("cboInstPlace(1)"));
+    const int16_t stored = s.session.record.InstPlace[1];
+
+    for (const auto &[keys, expected] : {std::pair{2, QStringList{QStringLiteral("Wall 1 (South)"),
+                                                                   QStringLiteral("Wall 2 (West)"),
+                                                                   QStringLiteral("Wall 3 (North)")}},
+                                         std::pair{1, QStringList{QStringLiteral("Wall 1 (West)"),
+                                                                   QStringLiteral("Wall 2 (North)"),
+                                                                   QStringLiteral("Wall 3 (East)")}}}) {
+        s.window.ButtonClick(QStringLiteral("Enclosures"));
+        orient->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < keys; ++i)
+            QTest::keyClick(orient, Qt::Key_Down);
+        s.window.ButtonClick(QStringLiteral("Fenestration"));
+        QCOMPARE((QStringList{place->itemText(0), place->itemText(1), place->itemText(2)}), expected);
+        QCOMPARE(place->itemText(6), QStringLiteral("Ceiling"));
+        QCOMPARE(s.session.record.InstPlace[1], stored);
+    }
+}
+
 void TestShellScreens::liveTotalFollowsEdits_data()
 {
     QTest::addColumn<UnitSystem>("units");

@@ -3,6 +3,7 @@
 
 #include "common/testbase.h"
 #include "report/document/loadchart.h"
+#include "pdftext.h"
 
 #include <QImage>
 #include <QPainter>
@@ -167,6 +168,30 @@ private Q_SLOTS:
         }
         QVERIFY(!outside);
         QCOMPARE(inside, !area.isEmpty());
+    }
+
+    // In the panel of a window at its default size the chart is about 300
+    // pixels wide: every caption is there whole, on one line or two.
+    void captionsFitOrWrap()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("narrow.pdf"));
+        const LoadChart chart = loadChart(summary(), UnitSystem::International, ChartRows::Load);
+        {
+            QPdfWriter pdf(file);
+            pdf.setResolution(96);
+            QPainter painter(&pdf);
+            QFont font = painter.font();
+            font.setPixelSize(12);
+            painter.setFont(font);
+            paintLoadChart(painter, QRectF(0, 0, 300, 140), chart);
+        }
+        // Ligatures ("ﬀ") as the words they stand for.
+        const QString text = kelvane::test::pdfText(file).normalized(QString::NormalizationForm_KC);
+        QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
+        const QString words = kelvane::test::squeezed(text);
+        for (const ChartBar &bar : chart.bars)
+            QVERIFY2(words.contains(bar.caption), qPrintable(bar.caption + QStringLiteral(" in: ") + words));
     }
 
     // A printed page paints the same way, at the printer's resolution.

@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QScopeGuard>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QtTest>
 
 using namespace kelvane;
@@ -488,6 +489,37 @@ private Q_SLOTS:
         f.screen->findChild<QCheckBox *>(QStringLiteral("chkChartGains"))->click();
         QCOMPARE(f.screen->details().chart().title, QStringLiteral("Heat Gain (BTU/h)"));
         QCOMPARE(f.screen->details().chart().bars.front().figure, label(*f.screen, QStringLiteral("lblQ1(1)"))->text());
+    }
+
+    // The panel as the user left it comes back at the next start: folded,
+    // or open at the height he gave it; a text it cannot read changes nothing.
+    void panelArrangementOutlastsTheProgram()
+    {
+        QString folded;
+        {
+            ReportFixture f;
+            f.screen->resize(900, 1200);
+            f.screen->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f.screen.get()));
+            QVERIFY(f.screen->details().isOpen());
+            f.screen->details().setOpen(false);
+            folded = f.screen->arrangement();
+            QVERIFY2(folded.startsWith(QLatin1String("folded ")), qPrintable(folded));
+        }
+        ReportFixture next;
+        next.screen->resize(900, 1200);
+        next.screen->restoreArrangement(folded);
+        next.screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(next.screen.get()));
+        QVERIFY(!next.screen->details().isOpen());
+        QCOMPARE(next.screen->arrangement(), folded);
+
+        next.screen->restoreArrangement(QStringLiteral("sideways 12"));
+        QVERIFY(!next.screen->details().isOpen());
+        next.screen->restoreArrangement(QStringLiteral("open 300"));
+        QVERIFY(next.screen->details().isOpen());
+        // At least that high; the room the tables leave goes to it too.
+        QVERIFY(next.screen->findChild<QSplitter *>(QStringLiteral("splReport"))->sizes().value(1) >= 300);
     }
 
     // The size panel shows the engine's sizing lines and the notes for the

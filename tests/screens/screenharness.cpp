@@ -108,7 +108,7 @@ void leave(QWidget *from)
 {
     // Any other control of the same window takes the focus.
     QWidget *next = from->nextInFocusChain();
-    while (next == from || !next->isEnabled() || !next->isVisibleTo(from->window())
+    while (next == from || from->isAncestorOf(next) || !next->isEnabled() || !next->isVisibleTo(from->window())
            || next->focusPolicy() == Qt::NoFocus || next->window() != from->window())
         next = next->nextInFocusChain();
     next->setFocus(Qt::TabFocusReason);

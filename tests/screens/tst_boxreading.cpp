@@ -61,6 +61,7 @@ private Q_SLOTS:
     void readOnLeaving();
     void germanLocale_data();
     void germanLocale();
+    void emptyingIsTold();
     void wheelOverUnfocusedListScrolls();
     void wheelOverFocusedListChooses();
 
@@ -113,6 +114,38 @@ void TestBoxReading::readOnLeaving_data()
     QTest::newRow("watts in a kJ/h box") << "txtNonelectric" << Intl << "100 W" << 360 << "360 kJ/h" << "";
     QTest::newRow("the box's own unit text") << "txtSanNorm" << Am << "20 cu.ft/min" << 34 << "20 cu.ft/min" << "";
 
+    // Lengths in two parts.
+    QTest::newRow("feet and inch marks") << "txtWallHeight" << Am << "12'6\"" << 3810 << "150 in" << "";
+    QTest::newRow("feet and inches spaced") << "txtWallHeight" << Am << "12' 6\"" << 3810 << "150 in" << "";
+    QTest::newRow("feet and inches in words") << "txtWallHeight" << Am << "12 ft 6 in" << 3810 << "150 in" << "";
+    QTest::newRow("unmarked inches after feet") << "txtWallHeight" << Am << "12'6" << 3810 << "150 in" << "";
+    QTest::newRow("primes") << "txtWallHeight" << Am << "12′6″" << 3810 << "150 in" << "";
+    QTest::newRow("feet and inches in a millimetre box") << "txtWallHeight" << Intl << "12'6\"" << 3810 << "3810 mm"
+                                                         << "";
+    QTest::newRow("metres and centimetres") << "txtWallHeight" << Intl << "3 m 50 cm" << 3500 << "3500 mm" << "";
+    QTest::newRow("metres and millimetres") << "txtWallHeight" << Intl << "3m 505mm" << 3505 << "3505 mm" << "";
+    QTest::newRow("metres and centimetres in an inch box") << "txtWallHeight" << Am << "3 m 50 cm" << 3505 << "138 in"
+                                                           << "";
+    QTest::newRow("inches of a foot or more") << "txtWallHeight" << Am << "12'13\"" << 2007 << "79 in" << "12'13";
+    QTest::newRow("unmarked centimetres") << "txtWallHeight" << Intl << "3 m 50" << 2000 << "2000 mm" << "3 m 50";
+
+    // Air flow in any of its units.
+    QTest::newRow("litres per second") << "txtSanNorm" << Intl << "10 l/s" << 36 << "36 cu.m/h" << "";
+    QTest::newRow("litres per second, capital L") << "txtSanNorm" << Am << "10 L/s" << 36 << "21 cu.ft/min" << "";
+    QTest::newRow("cubic metres per hour") << "txtSanNorm" << Am << "36 m³/h" << 36 << "21 cu.ft/min" << "";
+    QTest::newRow("m3/h") << "txtSanNorm" << Intl << "36 m3/h" << 36 << "36 cu.m/h" << "";
+    QTest::newRow("cfm in a cubic metre box") << "txtSanNorm" << Intl << "20 cfm" << 34 << "34 cu.m/h" << "";
+    QTest::newRow("cu.ft/min in a cubic metre box") << "txtSanNorm" << Intl << "20 cu.ft/min" << 34 << "34 cu.m/h"
+                                                    << "";
+
+    // Bounds that change nothing the box shows say nothing: in a
+    // rectangular room wall 3 follows wall 1 in whole millimetres, so
+    // 12 ft (3657.6 mm) finds it at 3658 mm, and shows as 144 in either way.
+    QTest::newRow("12 ft against its partner wall") << "txtWallLength(1)" << Am << "12 ft" << 3658 << "144 in" << "";
+    QTest::newRow("144 in against its partner wall") << "txtWallLength(1)" << Am << "144 in" << 3658 << "144 in"
+                                                     << "";
+    QTest::newRow("11 ft against its partner wall") << "txtWallLength(1)" << Am << "11 ft" << 3353 << "132 in" << "";
+
     // Separators.
     QTest::newRow("grouped thousands") << "txtElectric" << Intl << "1,500" << 1500 << "1500 W" << "";
     QTest::newRow("grouped millions") << "txtElectric" << Intl << "1,250,000 W" << 1250000 << "1250000 W" << "";
@@ -126,7 +159,11 @@ void TestBoxReading::readOnLeaving_data()
     QTest::newRow("bounded above") << "txtRoomTemp" << Intl << "45" << 40 << "40 °C" << "40 °C";
     QTest::newRow("trailing letters") << "txtSafety" << Intl << "12abc" << 12 << "12 %" << "12abc";
     QTest::newRow("unknown unit") << "txtWallLength(2)" << Intl << "5 yards" << 2000 << "2000 mm" << "5 yards";
-    QTest::newRow("a unit of another quantity") << "txtRoomTemp" << Intl << "20 mm" << 20 << "20 °C" << "20 mm";
+    QTest::newRow("a unit of another quantity") << "txtRoomTemp" << Intl << "20 mm" << 25 << "25 °C" << "20 mm";
+    QTest::newRow("a unit of another quantity, American") << "txtRoomTemp" << Am << "20 ft" << 25 << "77 °F"
+                                                           << "20 ft";
+    QTest::newRow("power in a flow box") << "txtSanNorm" << Intl << "10 kW" << 20 << "20 cu.m/h" << "10 kW";
+    QTest::newRow("a length in a count") << "txtPeople" << Intl << "3 m" << 0 << "0" << "3 m";
     QTest::newRow("ill-formed groups") << "txtElectric" << Intl << "1,2,3" << 1 << "1 W" << "1,2,3";
     QTest::newRow("plain number says nothing") << "txtElectric" << Intl << "750" << 750 << "750 W" << "";
 }
@@ -180,6 +217,19 @@ void TestBoxReading::germanLocale()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QCOMPARE(storedOf(*m_h, QStringLiteral("txtElectric")), stored);
     QCOMPARE(noteOf(b), QString());
+}
+
+// A number too large for the box empties it while the user types; the
+// next digit would otherwise start a new number unnoticed.
+void TestBoxReading::emptyingIsTold()
+{
+    NumericBox *b = box(*m_h, QStringLiteral("txtElectric"));
+    typeOver(b, QStringLiteral("999999999"));
+    QCOMPARE(noteOf(b), QString());
+    typeText(b, QStringLiteral("9"));
+    QCOMPARE(b->text(), QString());
+    QVERIFY2(noteOf(b).contains(QStringLiteral("9999999999")), qPrintable(noteOf(b)));
+    QVERIFY2(noteOf(b).contains(QStringLiteral("emptied")), qPrintable(noteOf(b)));
 }
 
 void TestBoxReading::wheelOverUnfocusedListScrolls()

@@ -133,7 +133,7 @@ void TestFenestration::anyPlaceInARectangularRoom()
 {
     QCOMPARE(m_h->record().RoomLayout, kRectangular);
     choose(list("cboFenName", 1), QStringLiteral("Single clear"));
-    choose(list("cboInstPlace", 1), QStringLiteral("Wall 6"));
+    choose(list("cboInstPlace", 1), QStringLiteral("Wall 6 (West)"));
     QCOMPARE(m_h->record().InstPlace[1], 5);
 }
 
