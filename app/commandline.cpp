@@ -1,6 +1,10 @@
 #include "app/commandline.h"
 
+#include "model/os/handover.h"
+#include "shared/filenames.h"
+
 #include <cstdio>
+#include <cstring>
 
 namespace kelvane {
 
@@ -33,16 +37,40 @@ CommandLine parseCommandLine(const QStringList &arguments)
         return usage(QStringLiteral("one project file at a time, not %1").arg(files.size()));
     if (!files.isEmpty() && files.front().isEmpty())
         return usage(QStringLiteral("an empty file name"));
+    // Longer than any path the system opens, and than a hand-over carries.
+    if (!files.isEmpty() && fileNameToBytes(files.front()).size() > os::kMaxHandOverMessage)
+        return usage(QStringLiteral("a file name longer than %1 bytes").arg(os::kMaxHandOverMessage));
     if (!files.isEmpty())
         line.file = files.front();
     return line;
 }
 
+int qtArgumentCount(int argc, const char *const *argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return i;
+    }
+    return argc;
+}
+
+QString argumentText(const char *argument)
+{
+#ifdef Q_OS_WIN
+    // The system's code page; Qt's wide command line would be the better
+    // source for a whole Windows build.
+    return QString::fromLocal8Bit(argument);
+#else
+    return fileNameFromBytes(argument);
+#endif
+}
+
 QString usageText()
 {
     return QStringLiteral(
-        "Usage: kelvane [PROJECT.rcf]\n"
-        "Starts Kelvane. With a project file, opens it as File > Open does. When\n"
+        "Usage: kelvane [PROJECT.rcf | JOB.rcj]\n"
+        "Starts Kelvane. With a project file, opens it as File > Open does; with\n"
+        "a job file, opens it in the Job window as File > Open Job does. When\n"
         "Kelvane is already running, that program comes to the front and opens\n"
         "the file instead.\n"
         "\n"

@@ -2,7 +2,8 @@
 
 // The program's command line: at most one project file to open at start.
 // Qt's own options (-platform, -style ...) are taken by QApplication
-// before this sees the arguments.
+// before this sees the arguments; QApplication sees only those before
+// "--", so a file called "-reverse" is never taken for one of them.
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,14 @@ struct CommandLine {
 // `arguments` without the program's name. "--" ends the options: what
 // follows is a file name even when it starts with "-".
 CommandLine parseCommandLine(const QStringList &arguments);
+
+// How many of argv's entries (the program's name first) QApplication may
+// see: everything up to a "--".
+int qtArgumentCount(int argc, const char *const *argv);
+
+// An argument as the program keeps it: on Linux its bytes as they are,
+// even when they are not UTF-8 (shared/filenames.h).
+QString argumentText(const char *argument);
 
 // The text of --help, and after a problem.
 QString usageText();

@@ -3,6 +3,7 @@
 #include "app/aboutdialog.h"
 #include "app/controlrefill.h"
 #include "app/filecommands.h"
+#include "app/jobwindow.h"
 #include "shared/icons/icons.h"
 #include "app/livetotal.h"
 #include "app/mdinavigator.h"
@@ -33,8 +34,16 @@
 #include <QWindow>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kelvane {
 namespace {
+
+// A job file, by its name: opened in the Job window, not the screens.
+bool isJobFile(const QString &file)
+{
+    return QFileInfo(file).suffix().compare(QLatin1String(kJobFileSuffix), Qt::CaseInsensitive) == 0;
+}
 
 constexpr int kContentsHelpContext = 100;
 const char *const kHelpContextProperty = "helpContext";
@@ -253,6 +262,11 @@ void MainWindow::createMenus()
     addItem(file, QStringLiteral("mnuFileSaveAs"), QStringLiteral("Save &As..."), &MainWindow::fileSaveAs,
             QKeySequence::SaveAs);
     file->addSeparator();
+    addItem(file, QStringLiteral("mnuFileNewJob"), QStringLiteral("New &Job..."), &MainWindow::fileNewJob);
+    addItem(file, QStringLiteral("mnuFileOpenJob"), QStringLiteral("Open Jo&b..."), &MainWindow::fileOpenJob);
+    addItem(file, QStringLiteral("mnuFileSaveJob"), QStringLiteral("Sa&ve Job"), &MainWindow::fileSaveJob);
+    addItem(file, QStringLiteral("mnuFileSaveJobAs"), QStringLiteral("Sav&e Job As..."), &MainWindow::fileSaveJobAs);
+    file->addSeparator();
     addItem(file, QStringLiteral("mnuFilePrint"), QStringLiteral("&Print"), &MainWindow::print, QKeySequence::Print);
     addItem(file, QStringLiteral("mnuFilePrintSetup"), QStringLiteral("P&rint Setup and Preview..."),
             &MainWindow::printSetupAndPreview);
@@ -397,6 +411,9 @@ void MainWindow::load(const ScreenSet &screens, ReportCommands report, UnitSyste
     m_files->setFileUsed([this](const QString &file) {
         m_recent->add(file);
         rebuildRecentFiles();
+        // A job that holds the project shows it as now saved.
+        if (m_job)
+            m_job->projectSaved(file);
     });
 
     // The units are applied while the record is still all zeros, then the
@@ -434,6 +451,9 @@ void MainWindow::sizeAndCentre()
 void MainWindow::RefillControls()
 {
     m_refill->RefillControls();
+    // The reference data may have changed under the job's rooms too.
+    if (m_job && !m_job->job().rooms.isEmpty())
+        m_job->recomputeAll();
 }
 
 void MainWindow::updateLiveTotal()
@@ -458,6 +478,8 @@ void MainWindow::switchUnits(int index)
     index = index == 1 ? 1 : 0;
     setUnitChecks(index);
     m_refill->switchUnits(static_cast<UnitSystem>(index));
+    if (m_job)
+        m_job->setUnits(static_cast<UnitSystem>(index));
 }
 
 void MainWindow::CommitActiveField()
@@ -561,6 +583,103 @@ void MainWindow::fileSaveAs()
     m_files->SaveAs();
 }
 
+JobWindow &MainWindow::jobWindow()
+{
+    if (!m_job) {
+        JobWindow::Hooks hooks;
+        hooks.openRoom = [this](const QString &file) {
+            bringToFront();
+            if (m_files)
+                m_files->OpenFile(file);
+        };
+        hooks.currentProject = [this] { return projectForJob(); };
+        hooks.fileUsed = [this](const QString &file) {
+            m_recent->add(file);
+            rebuildRecentFiles();
+        };
+        m_job = std::make_unique<JobWindow>(m_context.prompts, m_catalog, m_context.session.units, std::move(hooks));
+        m_job->setWindowIcon(windowIcon());
+    }
+    return *m_job;
+}
+
+void MainWindow::showJobWindow()
+{
+    JobWindow &job = jobWindow();
+    if (!job.isVisible()) {
+        // Over the main window, fitting the screen it is on.
+        const QRect screen = this->screen() ? this->screen()->availableGeometry() : geometry();
+        QRect place(QPoint(), job.size().boundedTo(screen.size() * 0.9));
+        place.moveCenter(frameGeometry().center());
+        place.moveTopLeft(QPoint(std::clamp(place.left(), screen.left(), screen.right() - place.width()),
+                                 std::clamp(place.top(), screen.top(), screen.bottom() - place.height())));
+        job.setGeometry(place);
+    }
+    if (job.isMinimized())
+        job.setWindowState(job.windowState() & ~Qt::WindowMinimized);
+    job.show();
+    job.raise();
+    job.activateWindow();
+}
+
+// The project being edited joins a job as its saved file: a new or
+// changed project is saved first, if the user agrees.
+QString MainWindow::projectForJob()
+{
+    CommitActiveField();
+    if (!m_files)
+        return {};
+    const bool changed = m_context.session.docChanged;
+    if (m_document->isUntitled() || changed) {
+        const auto answer = m_context.prompts.question(
+            QStringLiteral("The project must be saved before it can join the job. Save it now?"), false);
+        if (answer != UserPrompts::Answer::Yes)
+            return {};
+        if (m_document->isUntitled())
+            m_files->SaveAs();
+        else
+            m_files->Save();
+        if (m_document->isUntitled() || m_context.session.docChanged)
+            return {};
+    }
+    return m_document->currentFileName();
+}
+
+void MainWindow::fileNewJob()
+{
+    JobWindow &job = jobWindow();
+    if (!job.confirmSaveChanges())
+        return;
+    if (job.isChanged() || !job.job().rooms.isEmpty() || !job.fileName().isEmpty())
+        job.newJob();
+    showJobWindow();
+}
+
+void MainWindow::fileOpenJob()
+{
+    jobWindow().openJobDialog();
+    if (!jobWindow().fileName().isEmpty())
+        showJobWindow();
+}
+
+void MainWindow::openJob(const QString &file)
+{
+    if (jobWindow().openJob(file))
+        showJobWindow();
+}
+
+void MainWindow::fileSaveJob()
+{
+    showJobWindow();
+    jobWindow().save();
+}
+
+void MainWindow::fileSaveJobAs()
+{
+    showJobWindow();
+    jobWindow().saveAs();
+}
+
 void MainWindow::print()
 {
     CommitActiveField();
@@ -637,7 +756,10 @@ void MainWindow::openRecentFile(int index)
         rebuildRecentFiles();
         return;
     }
-    m_files->OpenFile(file);
+    if (isJobFile(file))
+        openJob(file);
+    else
+        m_files->OpenFile(file);
 }
 
 void MainWindow::bringToFront()
@@ -665,8 +787,13 @@ void MainWindow::openPendingFiles()
     if (!m_files || m_openingPending || QApplication::activeModalWidget())
         return;
     m_openingPending = true;
-    while (!m_pendingOpens.isEmpty())
-        m_files->OpenFile(m_pendingOpens.takeFirst());
+    while (!m_pendingOpens.isEmpty()) {
+        const QString file = m_pendingOpens.takeFirst();
+        if (isJobFile(file))
+            openJob(file);
+        else
+            m_files->OpenFile(file);
+    }
     m_openingPending = false;
 }
 
@@ -692,6 +819,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // value is bounded before the question whether to save it.
     CommitActiveField();
     if (m_files && !m_files->ConfirmSaveChanges()) {
+        event->ignore();
+        return;
+    }
+    if (m_job && !m_job->confirmSaveChanges()) {
         event->ignore();
         return;
     }

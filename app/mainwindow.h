@@ -26,6 +26,7 @@ struct AppContext;
 class ControlRefill;
 class DropFilter;
 class FileCommands;
+class JobWindow;
 class MdiNavigator;
 class ProjectDocument;
 class RecentFiles;
@@ -127,6 +128,12 @@ public:
     // The status bar's live total from the project as it now stands.
     void updateLiveTotal();
 
+    // The Job window (made on first use), and opening a job file as File >
+    // Open Job does, for the command line, a drop, a second start and the
+    // recent files.
+    JobWindow &jobWindow();
+    void openJob(const QString &file);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -153,6 +160,12 @@ private:
     void fileOpen();
     void fileSave();
     void fileSaveAs();
+    void fileNewJob();
+    void fileOpenJob();
+    void fileSaveJob();
+    void fileSaveJobAs();
+    void showJobWindow();
+    QString projectForJob();
     void exitProgram();
     void editInsulation();
     void editFenestration();
@@ -171,6 +184,7 @@ private:
     EditorHook m_editorHook;
     DatabaseHook m_databaseHook;
     std::unique_ptr<RecentFiles> m_recent;
+    std::unique_ptr<JobWindow> m_job;
     QStringList m_pendingOpens;
     bool m_openingPending = false;
     DropFilter *m_dropFilter = nullptr;

@@ -89,6 +89,12 @@ void prepareDatabases(const StartupValues &values, UserPrompts &prompts)
     prepareUserCopy(folders, QString::fromLatin1(kPrintDatabaseFile), printTables(), prompts);
 }
 
+QString notRespondingText()
+{
+    return QStringLiteral("Kelvane is already running, but it does not respond.\n"
+                          "Wait until it has finished what it is doing and try again, or end it first.");
+}
+
 int runKelvane(const QStringList &arguments, const RunOptions &options)
 {
     const CommandLine line = parseCommandLine(arguments);
@@ -97,18 +103,30 @@ int runKelvane(const QStringList &arguments, const RunOptions &options)
     // The running program has another working folder.
     const QString file = line.file.isEmpty() ? QString() : QFileInfo(line.file).absoluteFilePath();
 
-    SingleInstance instance;
+    QtPrompts prompts;
+    // Only ever a channel of this user's own; without one the program
+    // runs on its own and hands nothing over.
+    const Result<std::string> endpoint = os::handOverEndpoint();
+    SingleInstance instance(endpoint ? endpoint.value() : std::string());
     QStringList handedOver;  // before the main window is there to take them
-    if (options.singleInstance) {
-        if (SingleInstance::handOver(instance.serverName(), file))
+    if (options.singleInstance && endpoint) {
+        switch (SingleInstance::handOver(instance.endpoint(), file)) {
+        case os::HandOverOutcome::Taken:
             return 0;
-        // Without the socket the program still runs, only on its own.
+        case os::HandOverOutcome::Busy:
+            // Starting a second program now would meet the first one's
+            // databases in use.
+            prompts.warning(notRespondingText());
+            return 1;
+        case os::HandOverOutcome::NoProgram:
+        case os::HandOverOutcome::NotOurs:
+            break;
+        }
         if (instance.listen())
             QObject::connect(&instance, &SingleInstance::requested, &instance,
                              [&handedOver](const QString &f) { handedOver << f; });
     }
 
-    QtPrompts prompts;
     const StartupResult start = StartUp(locateProgramFolders(QCoreApplication::applicationDirPath()), prompts,
                                         [&prompts] { return DatabaseChoiceDialog::choose(prompts); });
     if (start.outcome == StartupOutcome::Ended)

@@ -69,6 +69,10 @@ struct RunOptions {
     bool singleInstance = true;
 };
 
+// What a start tells when the program already running does not take its
+// file in time.
+QString notRespondingText();
+
 // The command line (`arguments` without the program's name), then either
 // the hand-over to the program already running, or StartUp and the main
 // window (with the file the command line names) until the program ends.

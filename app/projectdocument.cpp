@@ -2,6 +2,7 @@
 
 #include "model/projectfile.h"
 #include "units/controlwords.h"
+#include "shared/filenames.h"
 #include "shared/userprompts.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@ QString captionFor(const QString &currentFileName)
     // Windows), however it reached us. A literal "[*]" in a path would
     // otherwise be taken as Qt's modified-marker placeholder and vanish
     // from the caption.
-    QString name = QDir::toNativeSeparators(currentFileName);
+    QString name = QDir::toNativeSeparators(shownFileName(currentFileName));
     name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     return QString::fromLatin1(kProgramTitle) + QStringLiteral(" - ") + name;
 }
@@ -26,12 +27,12 @@ ProjectDocument::ProjectDocument(Session &session, UserPrompts &prompts, QObject
 
 QString ProjectDocument::currentFileName() const
 {
-    return QString::fromStdString(m_session.currentFileName);
+    return fileNameFromBytes(m_session.currentFileName);
 }
 
 void ProjectDocument::setCurrentFileName(const QString &name)
 {
-    m_session.currentFileName = name.toStdString();
+    m_session.currentFileName = fileNameToBytes(name);
 }
 
 bool ProjectDocument::isUntitled() const
@@ -43,7 +44,7 @@ QString ProjectDocument::failureText(const Error &error) const
 {
     // The system's text alone ("Permission denied") does not say which
     // file; the name goes first, as in the refill's message.
-    return currentFileName() + u'\n' + QString::fromStdString(error.text);
+    return shownFileName(currentFileName()) + u'\n' + QString::fromStdString(error.text);
 }
 
 void ProjectDocument::LoadOrResetProject()

@@ -89,6 +89,19 @@ std::optional<QString> QtPrompts::openFileName(const QString &title, const QStri
     return runFileDialog(dialog);
 }
 
+QStringList QtPrompts::openFileNames(const QString &title, const QString &filter)
+{
+    QFileDialog dialog(dialogParent(), title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    QStringList files;
+    for (const QString &file : dialog.selectedFiles())
+        files << QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    return files;
+}
+
 std::optional<QString> QtPrompts::saveFileName(const QString &title, const QString &initialName,
                                                const QString &filter, const QString &defaultSuffix)
 {

@@ -22,6 +22,7 @@ public:
     Answer question(const QString &text, bool withCancel = true) override;
     std::optional<QString> openFileName(const QString &title, const QString &filter,
                                         const QString &defaultSuffix) override;
+    QStringList openFileNames(const QString &title, const QString &filter) override;
     std::optional<QString> saveFileName(const QString &title, const QString &initialName, const QString &filter,
                                         const QString &defaultSuffix) override;
     bool printerSetup(QPrinter &printer) override;

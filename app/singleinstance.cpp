@@ -1,91 +1,48 @@
 #include "app/singleinstance.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QStandardPaths>
+#include "shared/filenames.h"
+
+#include <QMetaObject>
 
 namespace kelvane {
 namespace {
 
-constexpr auto kSocketFile = "kelvane.socket";
-constexpr QByteArrayView kAnswer = "ok\n";
-constexpr int kMaxMessage = 64 * 1024;
+// How long the serving thread waits before it looks whether it should
+// stop: what ending the program may wait for it.
+constexpr std::chrono::milliseconds kServeSlice{100};
 
 } // namespace
 
-SingleInstance::SingleInstance(QString serverName, QObject *parent)
-    : QObject(parent), m_name(std::move(serverName))
+SingleInstance::SingleInstance(std::string endpoint, QObject *parent)
+    : QObject(parent), m_endpoint(std::move(endpoint))
 {
 }
 
-SingleInstance::~SingleInstance() = default;
-
-QString SingleInstance::defaultServerName()
+SingleInstance::~SingleInstance()
 {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty())
-        return QDir(runtime).filePath(QString::fromLatin1(kSocketFile));
-    // No runtime folder: a name of the user's own in the shared one.
-    const QByteArray home = QDir::homePath().toUtf8();
-    return QStringLiteral("kelvane-%1").arg(
-        QString::fromLatin1(QCryptographicHash::hash(home, QCryptographicHash::Sha1).toHex().left(16)));
+    m_serving = {};
 }
 
-bool SingleInstance::handOver(const QString &serverName, const QString &file, int timeoutMs)
+os::HandOverOutcome SingleInstance::handOver(const std::string &endpoint, const QString &file, int timeoutMs)
 {
-    QLocalSocket socket;
-    socket.connectToServer(serverName);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    socket.write(file.toUtf8() + '\n');
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
-    QByteArray answer;
-    while (!answer.contains('\n')) {
-        if (!socket.waitForReadyRead(timeoutMs))
-            return false;
-        answer += socket.readAll();
-    }
-    return answer == kAnswer;
+    return os::handOver(endpoint, fileNameToBytes(file), std::chrono::milliseconds(timeoutMs));
 }
 
 bool SingleInstance::listen()
 {
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_name)) {
-        if (m_server->serverError() != QAbstractSocket::AddressInUseError)
-            return false;
-        // Nobody answered on it (handOver was tried first): left behind by
-        // a program that ended without closing it.
-        QLocalServer::removeServer(m_name);
-        if (!m_server->listen(m_name))
-            return false;
-    }
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
-    return true;
-}
-
-void SingleInstance::accept()
-{
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->bytesAvailable() > kMaxMessage) {
-                socket->abort();
-                return;
+    Result<std::unique_ptr<os::HandOverServer>> server = os::HandOverServer::listen(m_endpoint);
+    if (!server)
+        return false;
+    m_server = std::move(server.value());
+    m_serving = std::jthread([this, &server = *m_server](std::stop_token stop) {
+        while (!stop.stop_requested()) {
+            for (const std::string &message : server.serve(kServeSlice)) {
+                const QString file = fileNameFromBytes(message);
+                QMetaObject::invokeMethod(this, [this, file] { Q_EMIT requested(file); }, Qt::QueuedConnection);
             }
-            if (!socket->canReadLine())
-                return;
-            const QString file = QString::fromUtf8(socket->readLine()).chopped(1);
-            socket->write(kAnswer.data(), kAnswer.size());
-            socket->flush();
-            socket->disconnectFromServer();
-            Q_EMIT requested(file);
-        });
-    }
+        }
+    });
+    return true;
 }
 
 } // namespace kelvane

@@ -1,50 +1,50 @@
 #pragma once
 
-// One running program per user. The first start listens on a local socket
-// in the user's runtime folder; a later start hands its file (or nothing)
-// to it and ends, and the running program comes to the front and opens
-// the file. A socket left behind by a program that crashed answers no one
-// and is replaced.
+// One running program per user. The first start listens on this user's
+// private hand-over channel (model/os/handover.h); a later start hands its
+// file (or nothing) to it and ends, and the running program comes to the
+// front and opens the file. The running program acknowledges before it
+// acts, so the second start never waits on a question the first one asks.
 //
-// The message is one line of UTF-8: the absolute file name, or nothing.
-// The running program answers "ok" before it acts, so the second start
-// never waits on a question the first one asks.
+// The message is the file name's bytes as the system has them (see
+// shared/filenames.h), or nothing.
+
+#include "model/os/handover.h"
 
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+#include <memory>
+#include <string>
+#include <thread>
 
 namespace kelvane {
 
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    explicit SingleInstance(QString serverName = defaultServerName(), QObject *parent = nullptr);
+    explicit SingleInstance(std::string endpoint, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // The socket of this user: in the runtime folder, which only the user
-    // may enter.
-    static QString defaultServerName();
+    // Asks the program listening at `endpoint` to come to the front and
+    // open `file` (when not empty).
+    static os::HandOverOutcome handOver(const std::string &endpoint, const QString &file, int timeoutMs = 5000);
 
-    // Asks the program listening on `serverName` to come to the front and
-    // open `file` (when not empty). True when it took the request.
-    static bool handOver(const QString &serverName, const QString &file, int timeoutMs = 5000);
-
-    // Starts listening, replacing a stale socket. False when the socket
-    // cannot be made; the program then simply runs on its own.
+    // Starts listening, replacing a socket nobody listens on. False when
+    // the channel cannot be had; the program then simply runs on its own.
     bool listen();
-    const QString &serverName() const { return m_name; }
+    const std::string &endpoint() const { return m_endpoint; }
 
 Q_SIGNALS:
     // A later start asked for the front; `file` is empty or absolute.
     void requested(const QString &file);
 
 private:
-    void accept();
-
-    QString m_name;
-    QLocalServer *m_server = nullptr;
+    std::string m_endpoint;
+    std::unique_ptr<os::HandOverServer> m_server;
+    // Waits for requests away from the event loop; declared after the
+    // server, so it stops before the server goes.
+    std::jthread m_serving;
 };
 
 } // namespace kelvane

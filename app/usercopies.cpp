@@ -99,19 +99,31 @@ CopyCheck checkDatabaseFile(const QString &path, const QStringList &tables)
     return {};
 }
 
-Status restoreUserCopy(const ProgramFolders &folders, const QString &name)
+QString damagedCopyName(const QString &path)
+{
+    // Every earlier copy stays: the first free name of the row.
+    const QString first = path + QString::fromLatin1(kDamagedSuffix);
+    QString name = first;
+    for (int n = 2; QFileInfo(name).exists() || QFileInfo(name).isSymLink(); ++n)
+        name = first + u'-' + QString::number(n);
+    return name;
+}
+
+Result<QString> restoreUserCopy(const ProgramFolders &folders, const QString &name)
 {
     const QString target = folders.dataFile(name);
+    QString kept;
     if (QFileInfo::exists(target)) {
-        const QString kept = target + QString::fromLatin1(kDamagedSuffix);
-        QFile::remove(kept);
-        if (!QFile::rename(target, kept) && !QFile::remove(target))
-            return copyError(folders.originalFile(name), target, QStringLiteral("the damaged file cannot be replaced"));
+        kept = damagedCopyName(target);
+        // Never deleted: a copy that cannot be moved aside stops the restore.
+        if (!QFile::rename(target, kept))
+            return copyError(folders.originalFile(name), target,
+                             QStringLiteral("the damaged file cannot be kept as \"%1\"").arg(kept));
     }
     if (Status copied = copyOriginal(folders, name); !copied)
-        return copied;
+        return copied.error();
     markCopied(name);
-    return success();
+    return kept;
 }
 
 void prepareUserCopy(const ProgramFolders &folders, const QString &name, const QStringList &tables,
@@ -143,13 +155,17 @@ void prepareUserCopy(const ProgramFolders &folders, const QString &name, const Q
         question = QStringLiteral("Your copy of the %1 \"%2\" is damaged:\n%3\n\n"
                                   "Restore it from the one installed with the program? Changes made to "
                                   "your copy with the editors are lost; the damaged file is kept as \"%4\".")
-                       .arg(describe(name), path, check.reason, path + QString::fromLatin1(kDamagedSuffix));
+                       .arg(describe(name), path, check.reason, damagedCopyName(path));
         break;
     }
     if (prompts.question(question, false) != UserPrompts::Answer::Yes)
         return;
-    if (Status restored = restoreUserCopy(folders, name); !restored)
+    const Result<QString> restored = restoreUserCopy(folders, name);
+    if (!restored)
         prompts.warning(errorText(restored.error()));
+    else if (!restored.value().isEmpty())
+        prompts.information(QStringLiteral("Your copy of the %1 was restored. The damaged file is kept as \"%2\".")
+                                .arg(describe(name), restored.value()));
 }
 
 } // namespace kelvane

@@ -32,9 +32,14 @@ CopyCheck checkDatabaseFile(const QString &path, const QStringList &tables);
 QStringList referenceTables();
 QStringList printTables();
 
-// Copies the original of `name` over the user's copy. A damaged copy is
-// kept beside it as "<name>.damaged"; the new copy is the user's to write.
-Status restoreUserCopy(const ProgramFolders &folders, const QString &name);
+// Where a damaged copy at `path` is kept: "<path>.damaged", or with "-2",
+// "-3" ... when earlier ones are there (never replaced).
+QString damagedCopyName(const QString &path);
+
+// Copies the original of `name` over the user's copy, the new copy the
+// user's to write. A copy that was there is kept (damagedCopyName) and
+// its new name returned; empty when there was none.
+Result<QString> restoreUserCopy(const ProgramFolders &folders, const QString &name);
 
 // Makes sure the user's copy of `name` is there before the program opens
 // it. The first time it is copied without a word. When it has gone

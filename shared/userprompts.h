@@ -7,6 +7,7 @@
 // run.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -38,6 +39,13 @@ public:
     // added to a typed name without one.
     virtual std::optional<QString> openFileName(const QString &title, const QString &filter,
                                                 const QString &defaultSuffix) = 0;
+    // Several files at once (adding rooms to a job); empty when cancelled.
+    // Without its own dialog for this, an implementation offers one file.
+    virtual QStringList openFileNames(const QString &title, const QString &filter)
+    {
+        const std::optional<QString> one = openFileName(title, filter, QString());
+        return one ? QStringList{*one} : QStringList{};
+    }
     virtual std::optional<QString> saveFileName(const QString &title, const QString &initialName,
                                                 const QString &filter, const QString &defaultSuffix) = 0;
 

@@ -136,10 +136,8 @@ std::optional<int32_t> roundForStore(double value)
 
 std::string formatFixed(double value, int decimals, std::string_view decimalSeparator)
 {
-    if (std::isnan(value))
-        return "NaN";
-    if (std::isinf(value))
-        return value < 0 ? "-Infinity" : "Infinity";
+    if (!std::isfinite(value))
+        return std::string(kNoFigure);
     decimals = std::clamp(decimals, 0, kMaxDecimals);
 
     const std::string all = roundedUnits(std::fabs(value), decimals, Halves::AwayFromZero);

@@ -82,6 +82,10 @@ std::optional<int32_t> roundForStore(double value);
 // Rounds half away from zero to `decimals` digits (0 to 9) and writes the
 // number with `decimalSeparator`, at least one digit before it and no
 // grouping, however large. A result of zero is written without a sign.
+// A value that is not a finite number (psychrometrics of a temperature
+// read from a damaged file) is written as kNoFigure: no text of the
+// program ever reads "NaN" or "Infinity".
+inline constexpr std::string_view kNoFigure = "\u2014";
 std::string formatFixed(double value, int decimals, std::string_view decimalSeparator = ".");
 
 // The locale's number rules, as far as ParseNumber needs them.

@@ -41,11 +41,20 @@ Result<std::string> readHead(const std::string &path, std::size_t size);
 // exist is refused with a text that names the link's target.
 //
 // A successful save also removes stale temporary files of earlier saves
-// into the same folder (see removeStaleTemporaries).
+// of a head of the same size into the same folder (see
+// removeStaleTemporaries).
 Status replaceHead(const std::string &path, std::string_view head);
+
+// The same save for a file that is written whole (the job file): the old
+// file's bytes are not carried over.
+Status replaceFile(const std::string &path, std::string_view contents);
 
 // The system's description of an error code.
 std::string errorText(int code);
+
+// Whether an error code says the file or a folder on its path does not
+// exist (as opposed to existing and failing to read).
+bool isMissingFileError(int code);
 
 // Temporary files are named ".NAME.save-PID-N": NAME the saved file's name
 // (cut to 100 bytes on a character boundary), PID the saving process, N a
@@ -57,12 +66,14 @@ std::optional<std::uint64_t> temporaryNameProcess(std::string_view name);
 // A save killed part-way leaves its temporary file behind. One counts as
 // stale, and a save into its folder removes it, when all of these hold:
 // its name has the pattern above, it is a regular file (on POSIX owned by
-// this user), its process no longer runs, and nothing has written to it
-// for kStaleTemporaryAge (a save in progress on another computer sharing
-// the folder has a process this one cannot see). Returns how many files
-// were removed; errors leave files where they are.
+// this user) of exactly `size` bytes (what a save of a record of that
+// size writes whole, so a file of the user's that merely has such a name
+// is left alone), its process no longer runs, and nothing has written to
+// it for kStaleTemporaryAge (a save in progress on another computer
+// sharing the folder has a process this one cannot see). Returns how many
+// files were removed; errors leave files where they are.
 inline constexpr std::chrono::minutes kStaleTemporaryAge{5};
-int removeStaleTemporaries(const std::string &folder);
+int removeStaleTemporaries(const std::string &folder, std::uint64_t size);
 
 // Whether a process with this id runs on this computer.
 bool processRunning(std::uint64_t pid);

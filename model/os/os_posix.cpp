@@ -213,6 +213,11 @@ std::string errorText(int code)
     return std::generic_category().message(code);
 }
 
+bool isMissingFileError(int code)
+{
+    return code == ENOENT || code == ENOTDIR;
+}
+
 Result<std::string> readHead(const std::string &path, std::size_t size)
 {
     // Non-blocking, so that a named pipe cannot hang the program.
@@ -234,7 +239,11 @@ Result<std::string> readHead(const std::string &path, std::size_t size)
     return bytes;
 }
 
-Status replaceHead(const std::string &path, std::string_view head)
+namespace {
+
+// The save behind replaceHead and replaceFile: `keepTail` carries over
+// what the old file holds beyond head.size() bytes.
+Status replaceWith(const std::string &path, std::string_view head, bool keepTail)
 {
     const Result<std::string> target = saveTarget(path);
     if (!target)
@@ -285,7 +294,7 @@ Status replaceHead(const std::string &path, std::string_view head)
     }
     if (const int err = writeHead(out.get(), head))
         return fail(err);
-    if (old.valid()) {
+    if (old.valid() && keepTail) {
         if (const int err = copyTail(old.get(), out.get(), static_cast<off_t>(head.size())))
             return fail(err);
     }
@@ -307,11 +316,23 @@ Status replaceHead(const std::string &path, std::string_view head)
     if (dir.valid())
         ::fsync(dir.get());
 
-    removeStaleTemporaries(folder);
+    removeStaleTemporaries(folder, head.size());
     return success();
 }
 
-int removeStaleTemporaries(const std::string &folder)
+} // namespace
+
+Status replaceHead(const std::string &path, std::string_view head)
+{
+    return replaceWith(path, head, true);
+}
+
+Status replaceFile(const std::string &path, std::string_view contents)
+{
+    return replaceWith(path, contents, false);
+}
+
+int removeStaleTemporaries(const std::string &folder, std::uint64_t size)
 {
     Fd dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dirFd.valid())
@@ -330,7 +351,7 @@ int removeStaleTemporaries(const std::string &folder)
         struct stat st {};
         if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || static_cast<std::uint64_t>(st.st_size) != size)
             continue;
         if (st.st_mtime > now - age)
             continue;

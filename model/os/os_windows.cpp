@@ -291,6 +291,11 @@ std::string errorText(int code)
     return narrow(text);
 }
 
+bool isMissingFileError(int code)
+{
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+}
+
 Result<std::string> readHead(const std::string &path, std::size_t size)
 {
     const Result<std::wstring> file = fullPath(path);
@@ -308,7 +313,11 @@ Result<std::string> readHead(const std::string &path, std::size_t size)
     return bytes;
 }
 
-Status replaceHead(const std::string &path, std::string_view head)
+namespace {
+
+// The save behind replaceHead and replaceFile: `keepTail` carries over
+// what the old file holds beyond head.size() bytes.
+Status replaceWith(const std::string &path, std::string_view head, bool keepTail)
 {
     const Result<std::wstring> target = saveTarget(path);
     if (!target)
@@ -343,7 +352,7 @@ Status replaceHead(const std::string &path, std::string_view head)
 
     if (const DWORD err = writeHead(out.get(), head))
         return fail(err);
-    if (hadOld) {
+    if (hadOld && keepTail) {
         if (const DWORD err = copyTail(old.get(), out.get(), head.size()))
             return fail(err);
     }
@@ -377,11 +386,23 @@ Status replaceHead(const std::string &path, std::string_view head)
     // No folder to sync: the write-through move and the file system's
     // journal make the new name durable.
 
-    removeStaleTemporaries(narrow(folderOf(file)));
+    removeStaleTemporaries(narrow(folderOf(file)), head.size());
     return success();
 }
 
-int removeStaleTemporaries(const std::string &folder)
+} // namespace
+
+Status replaceHead(const std::string &path, std::string_view head)
+{
+    return replaceWith(path, head, true);
+}
+
+Status replaceFile(const std::string &path, std::string_view contents)
+{
+    return replaceWith(path, contents, false);
+}
+
+int removeStaleTemporaries(const std::string &folder, std::uint64_t size)
 {
     const Result<std::wstring> where = wide(folder);
     if (!where)
@@ -406,6 +427,8 @@ int removeStaleTemporaries(const std::string &folder)
         if (!pid)
             continue;
         if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))
+            continue;
+        if ((static_cast<std::uint64_t>(found.nFileSizeHigh) << 32 | found.nFileSizeLow) != size)
             continue;
         if (ticks(found.ftLastWriteTime) + age > now)
             continue;

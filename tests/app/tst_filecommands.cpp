@@ -9,11 +9,16 @@
 #include "common/scriptedprompts.h"
 #include "fakescreens.h"
 #include "model/projectfile.h"
+#include "shared/filenames.h"
 #include "tempsettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace kelvane;
 using kelvane::test::FakeShell;
@@ -87,6 +92,7 @@ private Q_SLOTS:
     void openCancelledKeepsProject();
     void openLoadsAndRefills();
     void openInAmericanUnitsIsNotChanged();
+    void nameThatIsNotUtf8OpensAndSavesItsFile();
     void openFailures_data();
     void openFailures();
     void openPositionOutsideListGivesNewProject();
@@ -195,6 +201,37 @@ void TestFileCommands::openLoadsAndRefills()
     QCOMPARE(f.shell.frm1->heightBox()->text(), QStringLiteral("3500 mm"));
     QVERIFY(!f.session.docChanged);
     QCOMPARE(f.caption(), QStringLiteral("Kelvane 2.0e - ") + f.path(QStringLiteral("office.rcf")));
+}
+
+void TestFileCommands::nameThatIsNotUtf8OpensAndSavesItsFile()
+{
+    // A name in another locale's bytes: the file itself opens and is
+    // saved, and the caption shows the byte as the replacement character.
+    Fixture f;
+    const std::string folder = QFile::encodeName(f.dir.path()).toStdString();
+    const std::string bytes = folder + "/bad\xff.rcf";
+    {
+        const std::string record = encodeProject(projectWithHeight(3500));
+        std::ofstream out(bytes, std::ios::binary);
+        out.write(record.data(), static_cast<std::streamsize>(record.size()));
+    }
+    f.prompts.answer(Answer::No);
+    f.files().OpenFile(fileNameFromBytes(bytes));
+    QCOMPARE(f.session.record.WallHeight, 3500);
+    QCOMPARE(f.caption(), u"Kelvane 2.0e - "_qs + f.dir.path() + u"/bad\uFFFD.rcf"_qs);
+
+    f.edit(2800);
+    f.prompts.clear();
+    f.files().Save();
+    QCOMPARE(f.prompts.kinds(), QStringList());
+    std::ifstream in(bytes, std::ios::binary);
+    const std::string saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    QCOMPARE(saved, encodeProject(f.session.record));
+    in.close();
+    // Nothing beside it; Qt's own file calls do not reach such a name.
+    const auto entries = std::distance(std::filesystem::directory_iterator(folder), {});
+    std::filesystem::remove(bytes);
+    QCOMPARE(entries, 1);
 }
 
 void TestFileCommands::openInAmericanUnitsIsNotChanged()

@@ -4,6 +4,8 @@
 
 #include "common/testbase.h"
 #include "app/aboutdialog.h"
+#include "app/filecommands.h"
+#include "app/jobwindow.h"
 #include "app/mainwindow.h"
 #include "app/projectdocument.h"
 #include "common/scriptedprompts.h"
@@ -20,6 +22,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -126,6 +129,7 @@ private Q_SLOTS:
     void fileFromOutsideThatFailsLeavesNewProject();
     void droppedFileOpens();
     void recentFilesInTheirOwnSection();
+    void jobOpensItsRoomsAndFollowsTheirSaves();
     void missingRecentFileIsReportedAndRemoved();
 };
 
@@ -158,7 +162,9 @@ void TestMainWindow::menus_data()
     QTest::addColumn<QStringList>("items");  // objectName=text, "-" for a separator
     QTest::newRow("file") << "mnuFile" << "&File" << 110
                           << strings({"mnuFileNew=&New", "mnuFileOpen=&Open...", "mnuFileSave=&Save",
-                                      "mnuFileSaveAs=Save &As...", "-", "mnuFilePrint=&Print",
+                                      "mnuFileSaveAs=Save &As...", "-", "mnuFileNewJob=New &Job...",
+                                      "mnuFileOpenJob=Open Jo&b...", "mnuFileSaveJob=Sa&ve Job",
+                                      "mnuFileSaveJobAs=Sav&e Job As...", "-", "mnuFilePrint=&Print",
                                       "mnuFilePrintSetup=P&rint Setup and Preview...", "-", "mnuFileExit=E&xit"});
     QTest::newRow("edit") << "mnuEdit" << "&Edit" << 120
                           << strings({"mnuEditIsol=&Insulation...", "mnuEditFen=&Fenestration Product...",
@@ -654,7 +660,9 @@ void TestMainWindow::recentFilesInTheirOwnSection()
     for (const QString &file : files)
         f.window().openRequested(file);
     const QStringList expected = strings({"mnuFileNew=&New", "mnuFileOpen=&Open...", "mnuFileSave=&Save",
-                                          "mnuFileSaveAs=Save &As...", "-", "mnuFilePrint=&Print",
+                                          "mnuFileSaveAs=Save &As...", "-", "mnuFileNewJob=New &Job...",
+                                          "mnuFileOpenJob=Open Jo&b...", "mnuFileSaveJob=Sa&ve Job",
+                                          "mnuFileSaveJobAs=Sav&e Job As...", "-", "mnuFilePrint=&Print",
                                           "mnuFilePrintSetup=P&rint Setup and Preview...", "-"})
                                  + QStringList{u"mnuRecentFile(0)=&1 "_qs + QString(files[4]).replace(u'&', u"&&"_qs),
                                                u"mnuRecentFile(1)=&2 "_qs + files[3],
@@ -685,6 +693,43 @@ void TestMainWindow::missingRecentFileIsReportedAndRemoved()
     QCOMPARE(kelvane::test::shownCaption(f.window()), u"Kelvane 2.0e - "_qs + b);
     QCOMPARE(f.window().recentFiles(), QStringList{b});
     QVERIFY(!f.action("mnuRecentFile(1)")->isVisible());
+}
+
+// A job file handed to the program opens in the Job window and joins the
+// recent files; a room opened from it and saved shows its new figures.
+void TestMainWindow::jobOpensItsRoomsAndFollowsTheirSaves()
+{
+    Fixture f;
+    QTemporaryDir dir;
+    ProjectRecord record = defaultProject();
+    record.RoomConstr = 1;
+    record.WallHeight = 2500;
+    record.WallLength = {0, 3000, 3000, 3000, 3000};
+    for (int e = 0; e <= kCeiling; ++e)
+        record.IntPos[e] = 2;  // external
+    const QString room = QDir(dir.path()).filePath(QStringLiteral("room.rcf"));
+    QVERIFY(saveProjectFile(room.toStdString(), record).ok());
+    Job job;
+    job.rooms = {{room, QStringLiteral("Room"), 2, {}, {}}};
+    const QString jobFile = QDir(dir.path()).filePath(QStringLiteral("flat.rcj"));
+    QVERIFY(saveJobFile(jobFile, job).ok());
+
+    f.window().openRequested(jobFile);
+    JobWindow &w = f.window().jobWindow();
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.fileName(), QDir::toNativeSeparators(jobFile));
+    QCOMPARE(f.window().recentFiles().value(0), QDir::toNativeSeparators(jobFile));
+    const QString before = w.table()->item(0, static_cast<int>(JobColumn::TotalLoad))->text();
+
+    w.openRoom(0);
+    QCOMPARE(f.window().document().currentFileName(), room);
+    f.session.record.WallHeight = 5000;
+    f.session.docChanged = true;
+    f.window().fileCommands().Save();
+    const QString after = w.table()->item(0, static_cast<int>(JobColumn::TotalLoad))->text();
+    QVERIFY2(after != before, qPrintable(after));
+    QCOMPARE(after, QString::fromStdString(reportFigure(w.roomResult(0).size.watts, UnitSystem::International)));
+    w.close();
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -11,6 +11,7 @@
 #include "shared/programfolders.h"
 #include "app/recentfiles.h"
 #include "app/singleinstance.h"
+#include "shared/filenames.h"
 #include "shared/startup.h"
 #include "app/usercopies.h"
 #include "common/scriptedprompts.h"
@@ -109,6 +110,7 @@ private Q_SLOTS:
     void missingCopyIsRestoredOnlyWhenAgreed();
     void damagedCopyIsRestoredOnlyWhenAgreed_data();
     void damagedCopyIsRestoredOnlyWhenAgreed();
+    void everyDamagedCopyIsKept();
     void programFolderCopiesNothing();
 
     void commandLine_data();
@@ -118,9 +120,10 @@ private Q_SLOTS:
     void recentFileTexts_data();
     void recentFileTexts();
 
+    void secondStartHandsOverItsFile_data();
     void secondStartHandsOverItsFile();
     void noRunningProgramTakesNothing();
-    void staleSocketDoesNotBlockTheStart();
+    void qtSeesNothingAfterTheEnd();
 
     void referenceDatabaseChosenAgain_data();
     void referenceDatabaseChosenAgain();
@@ -228,8 +231,9 @@ void TestUserFiles::damagedCopyIsRestoredOnlyWhenAgreed()
 
     prompts.answer(agree ? Answer::Yes : Answer::No);
     prepareUserCopy(tree.folders(), name, referenceTables(), prompts);
-    QCOMPARE(prompts.kinds(), QStringList{QStringLiteral("question")});
-    QVERIFY2(prompts.lastText().contains(u"damaged"_qs), qPrintable(prompts.lastText()));
+    // Agreed, the user is told where the damaged file went.
+    QCOMPARE(prompts.kinds(), (agree ? QStringList{u"question"_qs, u"information"_qs} : QStringList{u"question"_qs}));
+    QVERIFY2(prompts.shown().front().text.contains(u"damaged"_qs), qPrintable(prompts.shown().front().text));
     if (agree) {
         QCOMPARE(digest(tree.userFile(name)), original);
         QFile kept(tree.userFile(name + QStringLiteral(".damaged")));
@@ -239,6 +243,34 @@ void TestUserFiles::damagedCopyIsRestoredOnlyWhenAgreed()
         QCOMPARE(QFileInfo(tree.userFile(name)).size(), content.size());
     }
     QCOMPARE(digest(tree.data(name)), original);
+}
+
+void TestUserFiles::everyDamagedCopyIsKept()
+{
+    // Two damaged copies before this one: a file, and a folder of that name.
+    TempSettings settings;
+    InstalledTree tree;
+    ScriptedPrompts prompts;
+    const QString name = QStringLiteral("kelvane.mdb");
+    prepareUserCopy(tree.folders(), name, referenceTables(), prompts);
+    const QString first = tree.userFile(name + u".damaged"_qs);
+    writeFile(first, "an earlier damaged copy");
+    QVERIFY(QDir().mkpath(tree.userFile(name + u".damaged-2"_qs)));
+    writeFile(tree.userFile(name), QByteArray(4096, 'x'));
+
+    prompts.answer(Answer::Yes);
+    prepareUserCopy(tree.folders(), name, referenceTables(), prompts);
+    const QString third = tree.userFile(name + u".damaged-3"_qs);
+    QFile kept(third);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray(4096, 'x'));
+    QFile earlier(first);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("an earlier damaged copy"));
+    QVERIFY(QFileInfo(tree.userFile(name + u".damaged-2"_qs)).isDir());
+    // The question named where it would go, and the user is told where it went.
+    QVERIFY2(prompts.shown().front().text.contains(third), qPrintable(prompts.shown().front().text));
+    QVERIFY2(prompts.lastText().contains(third), qPrintable(prompts.lastText()));
 }
 
 void TestUserFiles::programFolderCopiesNothing()
@@ -271,6 +303,9 @@ void TestUserFiles::commandLine_data()
     QTest::newRow("two-files") << QStringList{u"a.rcf"_qs, u"b.rcf"_qs} << usage << QString();
     QTest::newRow("unknown-option") << QStringList{u"--print"_qs, u"a.rcf"_qs} << usage << QString();
     QTest::newRow("empty-name") << QStringList{QString()} << usage << QString();
+    QTest::newRow("qt option after end is a file") << QStringList{u"--"_qs, u"-reverse"_qs} << run << u"-reverse"_qs;
+    QTest::newRow("name longer than any path")
+        << QStringList{QString(int(os::kMaxHandOverMessage) + 1, u'x')} << usage << QString();
 }
 
 void TestUserFiles::commandLine()
@@ -323,37 +358,48 @@ void TestUserFiles::recentFileTexts()
     QCOMPARE(recentFileText(index, path), text);
 }
 
+void TestUserFiles::secondStartHandsOverItsFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("accents and an ampersand") << u"/home/ann/ré & co.rcf"_qs;
+    QTest::newRow("a newline") << u"/home/ann/a\nb.rcf"_qs;
+    QTest::newRow("a name that is not utf-8") << fileNameFromBytes("/home/ann/bad\xff.rcf");
+}
+
 void TestUserFiles::secondStartHandsOverItsFile()
 {
+    QFETCH(QString, file);
     QTemporaryDir dir;
-    const QString name = QDir(dir.path()).filePath(QStringLiteral("s"));
-    SingleInstance first(name);
+    SingleInstance first(QFile::encodeName(dir.filePath(QStringLiteral("s"))).toStdString());
     QVERIFY(first.listen());
     QSignalSpy requests(&first, &SingleInstance::requested);
 
     // The second start is another process; a thread of its own stands in
     // for it, so that this one's event loop can answer.
-    std::atomic<bool> handed = false;
-    std::jthread second([&] { handed = SingleInstance::handOver(name, u"/home/ann/ré & co.rcf"_qs, 5000); });
-    QTRY_COMPARE(requests.size(), 1);
-    QTRY_VERIFY(handed.load());
-    QCOMPARE(requests.at(0).at(0).toString(), u"/home/ann/ré & co.rcf"_qs);
+    std::atomic<int> handed = -1;
+    std::jthread second([&] { handed = int(SingleInstance::handOver(first.endpoint(), file, 20000)); });
+    QTRY_COMPARE_WITH_TIMEOUT(requests.size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(handed.load(), int(os::HandOverOutcome::Taken), 20000);
+    const QString got = requests.at(0).at(0).toString();
+    QCOMPARE(got, file);
+    QCOMPARE(fileNameToBytes(got), fileNameToBytes(file));
 }
 
 void TestUserFiles::noRunningProgramTakesNothing()
 {
     QTemporaryDir dir;
-    QVERIFY(!SingleInstance::handOver(QDir(dir.path()).filePath(QStringLiteral("none")), QString(), 500));
+    QCOMPARE(SingleInstance::handOver(QFile::encodeName(dir.filePath(QStringLiteral("none"))).toStdString(), QString(), 500),
+             os::HandOverOutcome::NoProgram);
 }
 
-void TestUserFiles::staleSocketDoesNotBlockTheStart()
+void TestUserFiles::qtSeesNothingAfterTheEnd()
 {
-    QTemporaryDir dir;
-    const QString name = QDir(dir.path()).filePath(QStringLiteral("s"));
-    writeFile(name, "");  // what a crashed program leaves behind: a path nobody answers on
-    QVERIFY(!SingleInstance::handOver(name, QString(), 500));
-    SingleInstance next(name);
-    QVERIFY(next.listen());
+    // QApplication would take a file called "-reverse" for its option.
+    const char *const withEnd[] = {"kelvane", "-style=fusion", "--", "-reverse", "-style=windows"};
+    QCOMPARE(qtArgumentCount(5, withEnd), 2);
+    const char *const withoutEnd[] = {"kelvane", "-reverse", "x.rcf"};
+    QCOMPARE(qtArgumentCount(3, withoutEnd), 3);
+    QCOMPARE(argumentText("bad\xff.rcf"), fileNameFromBytes("bad\xff.rcf"));
 }
 
 void TestUserFiles::referenceDatabaseChosenAgain_data()

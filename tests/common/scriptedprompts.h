@@ -66,6 +66,12 @@ public:
         return file(QStringLiteral("open"), title);
     }
 
+    // Several files: the next queued answer, split at each newline.
+    QStringList openFileNames(const QString &title, const QString &) override
+    {
+        const std::optional<QString> chosen = file(QStringLiteral("open"), title);
+        return chosen ? chosen->split(u'\n') : QStringList{};
+    }
     std::optional<QString> saveFileName(const QString &title, const QString &initial, const QString &,
                                         const QString &suffix) override
     {

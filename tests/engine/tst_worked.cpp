@@ -32,6 +32,8 @@ private Q_SLOTS:
     void stepsMultiplyOut_data();
     void stepsMultiplyOut();
     void blankRowsHaveNoWorking();
+    void absurdInputsShowNoNaN_data();
+    void absurdInputsShowNoNaN();
     void valuesEndOnTheRowsFigure();
     void designDataNamesTheInputs();
 };
@@ -345,6 +347,45 @@ void TestWorked::blankRowsHaveNoWorking()
     QVERIFY(none.lines.front().ends_with("0.0 W"));
     for (const WorkedBlock &b : workedRows(d, s, UnitSystem::International))
         QVERIFY(b.table != WorkedTable::Gains || b.row < 7 || b.row >= 15);
+}
+
+void TestWorked::absurdInputsShowNoNaN_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::addColumn<int>("roomTemp");
+    QTest::addColumn<int>("ventTemp");
+    // Read from a damaged file: temperatures no room has, whose
+    // psychrometrics have no finite value.
+    QTest::newRow("room at 16777241 C") << int(UnitSystem::International) << 16777241 << 0;
+    QTest::newRow("room at 16777241 C, american") << int(UnitSystem::American) << 16777241 << 0;
+    QTest::newRow("air far below absolute zero") << int(UnitSystem::International) << 22 << -2000000000;
+}
+
+void TestWorked::absurdInputsShowNoNaN()
+{
+    QFETCH(int, units);
+    QFETCH(int, roomTemp);
+    QFETCH(int, ventTemp);
+    Room room;
+    busy(room);
+    room.record.RoomTemp = roomTemp;
+    if (ventTemp != 0)
+        room.record.VentTemp = ventTemp;
+    const auto unitSystem = static_cast<UnitSystem>(units);
+    LoadDetails d;
+    const LoadSummary s = Recalculate(room.record, room.caches, unitSystem, ".", &d);
+    std::vector<std::string> lines = designLines(d, unitSystem);
+    for (int row = 0; row < kWorkedGainsRows; ++row)
+        for (std::string &line : workedRow(d, s, WorkedTable::Gains, row, unitSystem).lines)
+            lines.push_back(std::move(line));
+    for (int row = 0; row < kWorkedLoadRows; ++row)
+        for (std::string &line : workedRow(d, s, WorkedTable::Load, row, unitSystem).lines)
+            lines.push_back(std::move(line));
+    QVERIFY(!lines.empty());
+    static const QRegularExpression notANumber(QStringLiteral("\\b(nan|inf|infinity)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    for (const std::string &line : lines)
+        QVERIFY2(!QString::fromStdString(line).contains(notANumber), line.c_str());
 }
 
 void TestWorked::designDataNamesTheInputs()

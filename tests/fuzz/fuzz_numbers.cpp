@@ -174,7 +174,7 @@ void checkDisplay(double x, int decimals, const std::string &separator)
 {
     const std::string text = formatFixed(x, decimals, separator);
     if (!std::isfinite(x)) {
-        FUZZ_CHECK(text == "NaN" || text == "Infinity" || text == "-Infinity", text);
+        FUZZ_CHECK(text == kNoFigure, text);
         return;
     }
     char printed[400];

@@ -23,12 +23,14 @@
 #include "fuzzcheck.h"
 
 #include "engine/loadsummary.h"
+#include "engine/workedtext.h"
 #include "model/projectfile.h"
 #include "units/exactvalues.h"
 #include "units/refill.h"
 #include "units/units.h"
 
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -215,6 +217,36 @@ bool sameButSeparator(std::string_view text, std::string_view withPoint, std::st
            && text.substr(at + separator.size()) == withPoint.substr(at + 1);
 }
 
+// "nan", "inf" or "infinity" as a word of its own, in any case.
+bool hasNonNumberWord(std::string_view text)
+{
+    std::string word;
+    const auto bad = [&word] { return word == "nan" || word == "inf" || word == "infinity"; };
+    for (const char c : text) {
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            continue;
+        }
+        if (bad())
+            return true;
+        word.clear();
+    }
+    return bad();
+}
+
+// The calculation sheet: its design data and every row's working show
+// numbers only, whatever the record holds.
+void checkSheet(const Session &session, std::string_view separator)
+{
+    LoadDetails details;
+    const LoadSummary s = Recalculate(session.record, session.caches, session.units, separator, &details);
+    std::vector<std::string> lines = designLines(details, session.units, separator);
+    for (WorkedBlock &b : workedRows(details, s, session.units, separator))
+        lines.insert(lines.end(), b.lines.begin(), b.lines.end());
+    for (const std::string &line : lines)
+        FUZZ_CHECK(!hasNonNumberWord(line), "the sheet shows: " + line);
+}
+
 // Every text with a point is checked in full; with `separator` the texts
 // must be the same but for it, and read back by its rules.
 LoadSummary calculate(const Session &session, std::string_view separator)
@@ -233,6 +265,7 @@ LoadSummary calculate(const Session &session, std::string_view separator)
                        + "\", \"" + points[i].text + "\" with \".\"");
     const std::optional<double> total = parseLocaleNumber(other.totalLoad.figure, NumberLocale{std::string(sep), "'"});
     FUZZ_CHECK(total && *total == plainValue(s.totalLoad.figure), other.totalLoad.figure);
+    checkSheet(session, separator);
     return s;
 }
 

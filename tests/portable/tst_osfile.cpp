@@ -158,6 +158,20 @@ TEST(ReplaceHead, ShorterOldFileIsReplacedWhole)
     EXPECT_TRUE(readAll(dir / "p.rcf") == head);
 }
 
+// A file written whole keeps nothing of a longer old file, and a failed
+// save leaves the old one as it was.
+TEST(ReplaceFile, OldBytesAreDropped)
+{
+    TempDir dir;
+    writeFile(dir / "j.rcj", someBytes(5000, 7));
+    ASSERT_TRUE(os::replaceFile(utf8(dir / "j.rcj"), "{}\n").ok());
+    EXPECT_TRUE(readAll(dir / "j.rcj") == "{}\n");
+    os::testing::failNextSaveAt(os::testing::SaveStep::Write, 28);
+    EXPECT_FALSE(os::replaceFile(utf8(dir / "j.rcj"), someBytes(3000, 1)).ok());
+    EXPECT_TRUE(readAll(dir / "j.rcj") == "{}\n");
+    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"j.rcj"});
+}
+
 // Windows takes "/" as well as "\\", and names with "." and "..".
 TEST(ReplaceHead, PathsWithMixedSeparators)
 {
@@ -473,6 +487,7 @@ struct Leftover {
     enum Kind { File, Folder, Link } kind = File;
     bool old = true;
     bool removed = false;
+    std::size_t size = 1236;
 };
 
 class StaleTemporaries : public testing::TestWithParam<Leftover> {
@@ -489,7 +504,7 @@ TEST_P(StaleTemporaries, NextSaveRemovesOnlyStaleOnes)
     writeFile(dir / "p.rcf", someBytes(1236, 4));
     const fs::path leftover = dir / fromUtf8(l.name);
     switch (l.kind) {
-    case Leftover::File: writeFile(leftover, someBytes(1236, 8)); break;
+    case Leftover::File: writeFile(leftover, someBytes(l.size, 8)); break;
     case Leftover::Folder: fs::create_directory(leftover); break;
     case Leftover::Link:
         writeFile(dir / "kept", "x");
@@ -519,7 +534,11 @@ INSTANTIATE_TEST_SUITE_P(Leftovers, StaleTemporaries, testing::Values(
     Leftover{"no counter", ".p.rcf.save-" + kGone, Leftover::File, true, false},
     Leftover{"something appended", ".p.rcf.save-" + kGone + "-0.bak", Leftover::File, true, false},
     Leftover{"a folder", ".p.rcf.save-" + kGone + "-0", Leftover::Folder, true, false},
-    Leftover{"a symbolic link", ".p.rcf.save-" + kGone + "-0", Leftover::Link, true, false}),
+    Leftover{"a symbolic link", ".p.rcf.save-" + kGone + "-0", Leftover::Link, true, false},
+    // Named like one, but not what a save writes: the user's own.
+    Leftover{"the user's notes named alike", ".notes.save-" + kGone + "-1", Leftover::File, true, false, 300},
+    Leftover{"one byte more than a record", ".p.rcf.save-" + kGone + "-0", Leftover::File, true, false, 1237},
+    Leftover{"empty", ".p.rcf.save-" + kGone + "-0", Leftover::File, true, false, 0}),
     [](const testing::TestParamInfo<Leftover> &row) { return tagOf(row.param.tag); });
 
 TEST(StaleTemporaries, FailedSaveRemovesNothing)

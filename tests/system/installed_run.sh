@@ -76,6 +76,7 @@ mkdir -p "$work/mime/packages"
 cp "$prefix/share/mime/packages/org.kelvane.Kelvane.xml" "$work/mime/packages/"
 update-mime-database "$work/mime" >/dev/null 2>&1 || fail "the file type does not load"
 grep -q 'application/x-kelvane-project:\*\.rcf' "$work/mime/globs2" || fail "*.rcf is not a Kelvane project"
+grep -q 'application/x-kelvane-job:\*\.rcj' "$work/mime/globs2" || fail "*.rcj is not a Kelvane job"
 
 (cd "$data" && find . -type f -print0 | sort -z | xargs -0 sha256sum) >"$work/installed.sum"
 

@@ -302,7 +302,7 @@ void TestCalcTool::badProjectFiles_data()
     QTest::newRow("missing") << -3 << 0 << u"No such file or directory"_s << false;
     QTest::newRow("empty") << 0 << 0 << u"holds 0 bytes"_s << false;
     QTest::newRow("one byte short") << 1235 << 0 << u"holds 1235 bytes"_s << false;
-    QTest::newRow("folder") << -2 << 0 << u"directory"_s << false;
+    QTest::newRow("folder without projects") << -2 << 0 << u"holds no project files"_s << false;
     QTest::newRow("layout outside its list") << -1 << 2 << u"the value for Configuration (2)"_s << true;
 }
 

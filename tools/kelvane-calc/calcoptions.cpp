@@ -63,7 +63,8 @@ Result<CalcOptions> parseCalcOptions(const std::vector<std::string> &args)
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
-        if (name != "--db" && name != "--units" && name != "--format" && name != "--pdf" && name != "--room-type")
+        if (name != "--db" && name != "--units" && name != "--format" && name != "--pdf" && name != "--room-type" &&
+            name != "--headers")
             return usageError("unknown option '" + name + "'");
         if (!value) {
             if (i + 1 >= args.size())
@@ -84,6 +85,10 @@ Result<CalcOptions> parseCalcOptions(const std::vector<std::string> &args)
             if (!type)
                 return usageError("unknown room type '" + *value + "' (use any, office, public, station or residential)");
             options.roomType = *type;
+        } else if (name == "--headers") {
+            if (*value != "fields" && *value != "captions")
+                return usageError("unknown header kind '" + *value + "' (use fields or captions)");
+            options.csvCaptions = *value == "captions";
         } else if (name == "--units") {
             options.units = unitsNamed(*value);
             if (!options.units)
@@ -102,10 +107,16 @@ Result<CalcOptions> parseCalcOptions(const std::vector<std::string> &args)
 
 std::string calcUsage()
 {
-    return R"(Usage: kelvane-calc [OPTION]... PROJECT.rcf...
+    return R"(Usage: kelvane-calc [OPTION]... PROJECT.rcf|FOLDER...
+       kelvane-calc [OPTION]... JOB.rcj
 Prints the cooling load report of each project file, with the figures the
 Report screen of Kelvane shows after opening that file, and with several
-files a summary of every room and the sum.
+files a summary of every room and the sum. A folder stands for every
+project file (*.rcf) in it, sorted by name. A job file (given alone)
+stands for its rooms, each with the room type the job chose for it, and
+adds the job's room table and block total: each room's total load times
+its count, added up (the sum of room peaks; the plant peak may be lower),
+and the block load after the job's diversity factor.
 
 Options:
   --db FILE          reference database (insulation, fenestration and city
@@ -123,13 +134,21 @@ Options:
                        the user's locale.
                      csv: a header row, then one row per room: file, total
                        gain and each load row; with several files a last
-                       row "Sum". Decimal point, RFC 4180 quoting.
+                       row "Sum". For a job, "room" and "count" follow
+                       "file", and the last rows are "Block" (each column
+                       times the counts, added up) and "Block load" (the
+                       total after the diversity factor, which the "room"
+                       column names). Decimal point, RFC 4180 quoting.
                      json: {"projects": [...], "failed": [...]} and, with
                        several files, "summary". Each project holds "file",
                        "error", "incomplete" and every report text by its
                        print-table field name ("gain wall 1", "rload total",
                        "Customer Info", ...), then "sizing", "notes" and
-                       "details" (below). Decimal point, UTF-8.
+                       "details" (below). The summary lists each room with
+                       its count, state, floor area, load per floor area
+                       and next nominal unit, and "block". A job adds
+                       "job": title, customer, notes, diversity, its rooms
+                       and "block". Decimal point, UTF-8.
   --pdf OUT.pdf      also write the printed report, one page per room, as
                      Kelvane prints it.
   --sheet            in the PDF, follow each room's page with its
@@ -145,6 +164,13 @@ Options:
                      public (bank, court house, town hall), station (police
                      or fire station, post office), residential (living room
                      or bedroom). See the help topic "Plausibility".
+  --headers fields|captions
+                     csv: name the columns by the print table's field names
+                     (fields, default: "gain total", "rload env", ...) or
+                     by the Report screen's captions with their units
+                     (captions: Heat Gain Total (W), Enclosures (temp.
+                     diff.) (W), ..., Heat Load Total (W), and Room, Count,
+                     Load (kW) and so on for the other columns).
   -h, --help         show this help and exit.
 
 Sizing (text: "Equipment Size" under each room's tables; json: "sizing"):
@@ -179,7 +205,8 @@ A file that cannot be read, or is shorter than a project file, is reported
 on standard error and left out; the other files are still processed. A file
 whose values Kelvane cannot show (a list position outside its list) is
 reported on standard error and, as Kelvane does, shown as a new default
-project.
+project. In a job, such a room is left out of the block and named in its
+row.
 
 Exit status:
   0  every file was reported

@@ -23,7 +23,9 @@ struct CalcOptions {
     std::optional<std::string> pdfFile;       // --pdf
     bool sheet = false;                       // --sheet: the calculation sheet after each PDF page
     bool csvSizing = false;                   // --sizing: the sizing columns in CSV
+    bool csvCaptions = false;                 // --headers captions
     RoomType roomType = RoomType::Unspecified;  // --room-type
+    // Project files, folders of them, or one job file.
     std::vector<std::string> projectFiles;
     bool help = false;
 };

@@ -2,6 +2,7 @@
 
 #include "report/document/reportdocument.h"
 #include "shared/appcontext.h"
+#include "shared/jobfile/jobfile.h"
 #include "shared/settings.h"
 #include "shared/startup.h"
 #include "tools/kelvane-calc/figures.h"
@@ -122,6 +123,66 @@ private:
     std::ostream &m_err;
 };
 
+// One room to report: a file of the command line, of a folder or of a job.
+struct RoomInput {
+    std::string file;  // bytes, as the system takes them
+    std::string name;  // UTF-8: the job's name for it, else the file as given
+    int count = 1;
+    RoomType roomType = RoomType::Unspecified;
+};
+
+struct Inputs {
+    std::vector<RoomInput> rooms;
+    std::optional<Job> job;
+    std::vector<std::pair<std::string, std::string>> failed;  // arguments that gave no room, and why
+};
+
+std::string fileBytes(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// The rooms the arguments stand for. A job file must come alone; a
+// folder gives its project files sorted by name. What cannot be used is
+// said through `messages` and sets `failed`.
+Result<Inputs> roomInputs(const CalcOptions &options, Messages &messages, bool &failed)
+{
+    Inputs inputs;
+    const auto isJob = [](const std::string &arg) {
+        return QFileInfo(QFile::decodeName(QByteArray::fromStdString(arg))).suffix().compare(
+                   QLatin1String(kJobFileSuffix), Qt::CaseInsensitive) == 0;
+    };
+    for (const std::string &arg : options.projectFiles) {
+        const QString path = QFile::decodeName(QByteArray::fromStdString(arg));
+        const QFileInfo info(path);
+        if (isJob(arg)) {
+            if (options.projectFiles.size() > 1)
+                return Error{0, "a job file is reported alone ('" + utf8Name(arg) + "' with other files)"};
+            Result<Job> job = loadJobFile(path);
+            if (!job)
+                return Error{0, job.error().text};
+            for (const JobRoom &room : job.value().rooms)
+                inputs.rooms.push_back({fileBytes(room.file), room.name.toStdString(), room.count, room.roomType});
+            inputs.job = std::move(job.value());
+        } else if (info.isDir()) {
+            const QStringList names =
+                QDir(path).entryList({QStringLiteral("*.rcf")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+            if (names.isEmpty()) {
+                inputs.failed.emplace_back(arg, "the folder holds no project files (*.rcf).");
+                messages.say(utf8Name(arg), inputs.failed.back().second);
+                failed = true;
+            }
+            for (const QString &name : names) {
+                const std::string file = fileBytes(QDir(path).filePath(name));
+                inputs.rooms.push_back({file, utf8Name(file), 1, options.roomType});
+            }
+        } else {
+            inputs.rooms.push_back({arg, utf8Name(arg), 1, options.roomType});
+        }
+    }
+    return inputs;
+}
+
 } // namespace
 
 int runCalc(const CalcOptions &options, const QString &appPath, std::ostream &out, std::ostream &err)
@@ -145,21 +206,43 @@ int runCalc(const CalcOptions &options, const ProgramFolders &folders, std::ostr
     const ReferenceCatalog &catalog = reference.value()->catalog();
     const UnitSystem units = start.value().units;
 
+    bool failed = false;
+    Result<Inputs> inputs = roomInputs(options, messages, failed);
+    if (!inputs) {
+        messages.say({}, inputs.error().text);
+        return kExitNothingDone;
+    }
+    const std::optional<Job> &job = inputs.value().job;
+
     const std::string localeSeparator = userNumberLocale().decimalSeparator;
     const std::string separator = usesLocaleNumbers(options.format) ? localeSeparator : std::string(".");
     BlockBuffer block(out.rdbuf());
     std::ostream blocks(&block);
+    WriterOptions writerOptions{options.roomType, options.csvSizing, options.csvCaptions, job.has_value()};
     const std::unique_ptr<ReportWriter> writer =
-        makeReportWriter(options.format, blocks, units, separator, {options.roomType, options.csvSizing});
+        makeReportWriter(options.format, blocks, units, separator, writerOptions);
     std::unique_ptr<PdfPages> pdf;
     if (options.pdfFile)
         pdf = std::make_unique<PdfPages>(folders.appPath + QString::fromLatin1(kReportTemplateFile), options.sheet,
                                          options.roomType);
 
-    bool failed = false;
-    for (const std::string &file : options.projectFiles) {
+    RoomTable table;
+    table.job = job.has_value();
+    table.header = jobTableHeader(units);
+    std::vector<JobRoomLoad> loads;
+    for (const auto &[file, why] : inputs.value().failed)
+        writer->failed(file, why);
+    for (const RoomInput &input : inputs.value().rooms) {
+        const std::string &file = input.file;
         const std::string name = utf8Name(file);
         const OpenedRoom room = openRoom(file, units, catalog);
+        // The room's row as the Job window shows it.
+        const JobRoomResult evaluated = room.outcome == RoomOutcome::Opened
+                                            ? evaluateJobRoom(room.session, catalog, separator)
+                                            : evaluateJobRoom(file, units, catalog, separator);
+        loads.push_back(jobRoomLoad(evaluated, input.count));
+        table.rooms.push_back({name, input.count, evaluated.state, evaluated.message, evaluated.size,
+                               jobTableRow(input.name, input.count, evaluated, units, separator)});
         if (room.outcome == RoomOutcome::Unreadable) {
             messages.say(name, room.message);
             writer->failed(file, room.message);
@@ -167,16 +250,36 @@ int runCalc(const CalcOptions &options, const ProgramFolders &folders, std::ostr
             continue;
         }
         if (room.outcome == RoomOutcome::Replaced) {
-            messages.say(name, room.message + " The file is reported as a new default project, as Kelvane shows it.");
             failed = true;
+            // A job's room that cannot be shown is left out of the block,
+            // not counted as a default project.
+            if (job) {
+                messages.say(name, room.message + " The room is left out of the block.");
+                writer->failed(file, room.message);
+                continue;
+            }
+            messages.say(name, room.message + " The file is reported as a new default project, as Kelvane shows it.");
         }
         const RoomTexts texts = roomTexts(room.session, separator);
         writer->room({file, room.outcome == RoomOutcome::Replaced ? std::string_view(room.message) : std::string_view(),
-                      texts});
+                      texts, input.roomType, input.name, input.count});
         if (pdf)
-            pdf->add(room.session, separator == localeSeparator ? texts : roomTexts(room.session, localeSeparator));
+            pdf->add(room.session, separator == localeSeparator ? texts : roomTexts(room.session, localeSeparator),
+                     input.roomType);
     }
-    writer->finish(options.projectFiles.size() > 1);
+    const bool severalFiles = !job && inputs.value().rooms.size() > 1;
+    if (job || severalFiles) {
+        if (job) {
+            table.title = job->title.toStdString();
+            table.customer = job->customer.toStdString();
+            table.notes = job->notes.toStdString();
+        }
+        table.block = blockFigures(loads, job ? job->diversityPercent : 100, units);
+        table.blockRow = blockTableRow(table.block, units, separator);
+        table.blockLines = blockLines(table.block, units, separator);
+        writer->roomTable(table);
+    }
+    writer->finish(severalFiles);
     blocks.flush();
     if (!blocks || !out) {
         messages.say({}, "the report could not be written to the standard output.");

@@ -7,6 +7,7 @@
 
 #include "tools/kelvane-calc/figures.h"
 #include "tools/kelvane-calc/formatwriters.h"
+#include "report/document/reportrows.h"
 #include "units/units.h"
 
 #include <array>
@@ -23,6 +24,26 @@ constexpr std::array<std::string_view, 9> kColumns = {
 constexpr std::array<std::string_view, 9> kSizingColumns = {
     "load kW", "load BTU/h", "load tons", "nominal kW", "nominal BTU/h", "floor area m2", "W/m2",
     "BTU/h per sq ft", "notes"};
+constexpr std::array<std::string_view, 9> kSizingCaptions = {
+    "Load (kW)", "Load (BTU/h)", "Load (tons)", "Next Nominal Unit (kW)", "Next Nominal Unit (BTU/h)",
+    "Floor Area (m²)", "Load per Floor Area (W/m²)", "Load per Floor Area (BTU/h per sq ft)", "Notes"};
+
+// A report column by the Report screen's caption of its row and the
+// unit of its figures: "Enclosures (temp. diff.) (W)". The two tables
+// both end on "Total"; the table's heading tells them apart.
+std::string columnCaption(std::string_view field, UnitSystem units)
+{
+    const std::string unit = units == UnitSystem::American ? " (BTU/h)" : " (W)";
+    for (const auto &[rows, table] : {std::pair{gainsRows(), "Heat Gain"}, std::pair{loadRows(), "Heat Load"}}) {
+        for (const ReportRow &row : rows) {
+            if (row.figureField.toStdString() != field)
+                continue;
+            const std::string caption = row.text.toStdString();
+            return (caption == "Total" ? std::string(table) + " Total" : caption) + unit;
+        }
+    }
+    return std::string(field);
+}
 
 std::string csvField(std::string_view text)
 {
@@ -40,17 +61,21 @@ std::string csvField(std::string_view text)
 
 class CsvWriter : public ReportWriter {
 public:
-    CsvWriter(std::ostream &out, const WriterOptions &options) : m_out(out), m_options(options)
+    CsvWriter(std::ostream &out, UnitSystem units, const WriterOptions &options) : m_out(out), m_options(options)
     {
-        std::string header = "file";
+        const bool captions = m_options.csvCaptions;
+        std::string header = captions ? "File" : "file";
+        if (m_options.job)
+            header += captions ? ",Room,Count" : ",room,count";
         for (const std::string_view column : kColumns) {
             m_index.push_back(totalsFieldIndex(column));
             m_sums.emplace_back(".");
+            m_blockSums.emplace_back(".");
             header += ',';
-            header += column;
+            header += csvField(captions ? columnCaption(column, units) : std::string(column));
         }
         if (m_options.csvSizing) {
-            for (const std::string_view column : kSizingColumns) {
+            for (const std::string_view column : captions ? kSizingCaptions : kSizingColumns) {
                 header += ',';
                 header += csvField(column);
             }
@@ -61,18 +86,44 @@ public:
     void room(const RoomEntry &room) override
     {
         std::string line = csvField(utf8Name(room.file));
+        if (m_options.job)
+            line += ',' + csvField(room.name) + ',' + std::to_string(room.count);
         for (std::size_t c = 0; c < m_index.size(); ++c) {
             const std::string &figure = room.texts.fields[m_index[c]].text;
             m_sums[c].add(figure);
+            m_blockSums[c].add(figure, room.count);
             line += ',';
             line += csvField(figure);
         }
         if (m_options.csvSizing)
-            sizing(line, room.texts);
+            sizing(line, room.texts, room.roomType);
         m_out << line << "\r\n";
     }
 
     void failed(std::string_view, std::string_view) override {}
+
+    // A job ends on its block: each column times the counts, added up,
+    // and the total after the diversity factor.
+    void roomTable(const RoomTable &table) override
+    {
+        if (!table.job)
+            return;
+        std::string line = "Block," + csvField(kBlockHonesty) + ',' + std::to_string(table.block.units);
+        for (const FigureSum &sum : m_blockSums)
+            line += ',' + sum.text();
+        if (m_options.csvSizing)
+            line += std::string(kSizingColumns.size(), ',');
+        m_out << line << "\r\n";
+
+        // file, room, count, then the figures: only the total load is the block's.
+        line = "Block load,diversity " + formatFixed(table.block.diversityPercent, 0, ".") + " %,";
+        line += std::string(kColumns.size(), ',') + formatFixed(table.block.blockLoad, 1, ".");
+        if (m_options.csvSizing) {
+            sizingFigures(line, table.block.size);
+            line += ',' + csvField(kBlockHonesty);
+        }
+        m_out << line << "\r\n";
+    }
 
     void finish(bool withSummary) override
     {
@@ -87,9 +138,18 @@ public:
     }
 
 private:
-    void sizing(std::string &line, const RoomTexts &texts) const
+    void sizing(std::string &line, const RoomTexts &texts, RoomType roomType) const
     {
-        const EquipmentSize e = equipmentSize(texts.details);
+        sizingFigures(line, equipmentSize(texts.details));
+        std::string notes;
+        for (const PlausibilityNote &note : plausibilityNotes(texts.details, roomType, texts.units, "."))
+            notes += (notes.empty() ? "" : " ") + note.text;
+        line += ',';
+        line += csvField(notes);
+    }
+
+    static void sizingFigures(std::string &line, const EquipmentSize &e)
+    {
         const auto number = [](double v, int decimals) { return formatFixed(v, decimals, "."); };
         for (const std::string &value :
              {number(e.kilowatts, 3), number(e.btuh, 1), number(e.tons, 3),
@@ -100,11 +160,6 @@ private:
             line += ',';
             line += value;
         }
-        std::string notes;
-        for (const PlausibilityNote &note : plausibilityNotes(texts.details, m_options.roomType, texts.units, "."))
-            notes += (notes.empty() ? "" : " ") + note.text;
-        line += ',';
-        line += csvField(notes);
     }
 
 
@@ -112,13 +167,14 @@ private:
     WriterOptions m_options;
     std::vector<std::size_t> m_index;
     std::vector<FigureSum> m_sums;
+    std::vector<FigureSum> m_blockSums;
 };
 
 } // namespace
 
-std::unique_ptr<ReportWriter> makeCsvWriter(std::ostream &out, const WriterOptions &options)
+std::unique_ptr<ReportWriter> makeCsvWriter(std::ostream &out, UnitSystem units, const WriterOptions &options)
 {
-    return std::make_unique<CsvWriter>(out, options);
+    return std::make_unique<CsvWriter>(out, units, options);
 }
 
 } // namespace kelvane::calc

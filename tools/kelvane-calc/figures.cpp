@@ -18,7 +18,7 @@ std::size_t totalsFieldIndex(std::string_view name)
     return static_cast<std::size_t>(it - fields.begin());
 }
 
-void FigureSum::add(std::string_view figure)
+void FigureSum::add(std::string_view figure, long long times)
 {
     // The digits of a one-decimal figure, separator left out, are its
     // tenths.
@@ -27,7 +27,7 @@ void FigureSum::add(std::string_view figure)
         if (c >= '0' && c <= '9')
             tenths = tenths * 10 + (c - '0');
     }
-    m_tenths += figure.starts_with('-') ? -tenths : tenths;
+    m_tenths += (figure.starts_with('-') ? -tenths : tenths) * static_cast<long double>(times);
 }
 
 std::string FigureSum::text() const

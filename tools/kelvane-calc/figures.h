@@ -21,7 +21,7 @@ class FigureSum {
 public:
     explicit FigureSum(std::string_view decimalSeparator) : m_separator(decimalSeparator) {}
 
-    void add(std::string_view figure);
+    void add(std::string_view figure, long long times = 1);
     // The sum in the same format as the figures.
     std::string text() const;
 

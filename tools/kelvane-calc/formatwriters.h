@@ -8,7 +8,7 @@ namespace kelvane::calc {
 
 std::unique_ptr<ReportWriter> makeTextWriter(std::ostream &out, UnitSystem units, std::string_view decimalSeparator,
                                              const WriterOptions &options = {});
-std::unique_ptr<ReportWriter> makeCsvWriter(std::ostream &out, const WriterOptions &options = {});
+std::unique_ptr<ReportWriter> makeCsvWriter(std::ostream &out, UnitSystem units, const WriterOptions &options = {});
 std::unique_ptr<ReportWriter> makeJsonWriter(std::ostream &out, const WriterOptions &options = {});
 
 } // namespace kelvane::calc

@@ -12,9 +12,11 @@
 
 #include "engine/workedtext.h"
 #include "report/document/reportrows.h"
+#include "units/units.h"
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace kelvane::calc {
@@ -209,6 +211,60 @@ void appendWorking(std::string &s, const RoomTexts &texts, RoomType roomType)
     s += "\n      }";
 }
 
+// A room of the room table: its row's figures, null where not counted.
+void appendTableRoom(std::string &s, const RoomTableEntry &room)
+{
+    const bool counted = countsInBlock(room.state);
+    const EquipmentSize &e = room.size;
+    const auto shown = [counted](double v) { return counted ? std::optional<double>(v) : std::nullopt; };
+    s += "{";
+    member(s, "", "name", room.row.cell(JobColumn::Room));
+    member(s, ", ", "file", room.file);
+    numberMember(s, ", ", "count", room.count);
+    member(s, ", ", "state", room.state == JobRoomState::Counted ? "counted" : jobRoomStateText(room.state));
+    s += ", \"message\": ";
+    if (room.message.empty())
+        s += "null";
+    else
+        appendString(s, room.message);
+    s += ", \"rload total\": ";
+    if (counted)
+        appendString(s, room.row.cell(JobColumn::TotalLoad));
+    else
+        s += "null";
+    numberMember(s, ", ", "load W", shown(e.watts));
+    numberMember(s, ", ", "floor area m2", shown(e.floorArea));
+    numberMember(s, ", ", "W/m2", counted && e.floorArea > 0.0 ? std::optional<double>(e.wattsPerSquareMetre) : std::nullopt);
+    numberMember(s, ", ", "nominal kW", counted ? e.nominalKilowatts : std::nullopt);
+    numberMember(s, ", ", "nominal BTU/h", counted ? e.nominalBtuh : std::nullopt);
+    s += '}';
+}
+
+void appendBlock(std::string &s, std::string_view indent, const RoomTable &table)
+{
+    const BlockFigures &b = table.block;
+    const EquipmentSize &e = b.size;
+    s += "{";
+    numberMember(s, "", "rooms", b.units);
+    numberMember(s, ", ", "left out", b.leftOut);
+    numberMember(s, ", ", "with warnings", b.flagged);
+    member(s, ", ", "sum of room peaks", table.blockRow.cell(JobColumn::TotalLoad));
+    numberMember(s, ", ", "diversity", b.diversityPercent);
+    member(s, ", ", "block load", formatFixed(b.blockLoad, 1, "."));
+    s += ",\n";
+    s += indent;
+    numberMember(s, "", "load W", e.watts);
+    numberMember(s, ", ", "load kW", e.kilowatts);
+    numberMember(s, ", ", "load BTU/h", e.btuh);
+    numberMember(s, ", ", "load tons", e.tons);
+    numberMember(s, ", ", "nominal kW", e.watts > 0.0 ? e.nominalKilowatts : std::nullopt);
+    numberMember(s, ", ", "nominal BTU/h", e.watts > 0.0 ? e.nominalBtuh : std::nullopt);
+    numberMember(s, ", ", "floor area m2", e.floorArea);
+    numberMember(s, ", ", "W/m2", e.floorArea > 0.0 ? std::optional<double>(e.wattsPerSquareMetre) : std::nullopt);
+    member(s, ",\n" + std::string(indent), "statement", kBlockHonesty);
+    s += '}';
+}
+
 class JsonWriter : public ReportWriter {
 public:
     JsonWriter(std::ostream &out, const WriterOptions &options)
@@ -235,7 +291,7 @@ public:
             s += ",\n";
             member(s, "      ", field.name, field.text);
         }
-        appendWorking(s, room.texts, m_options.roomType);
+        appendWorking(s, room.texts, room.roomType);
         s += "\n    }";
         m_out << s;
 
@@ -260,6 +316,8 @@ public:
         m_failed += '}';
     }
 
+    void roomTable(const RoomTable &table) override { m_table = table; }
+
     void finish(bool withSummary) override
     {
         std::string s = m_rooms > 0 ? "\n  ],\n  \"failed\": [" : "],\n  \"failed\": [";
@@ -272,15 +330,46 @@ public:
             s += "    \"sum\": {";
             member(s, "", "gain total", m_gainSum.text());
             member(s, ", ", "rload total", m_loadSum.text());
-            s += "}\n  }";
+            s += "}";
+            if (m_table && !m_table->job) {
+                s += ",\n    \"table\": [";
+                tableRooms(s, "      ");
+                s += "],\n    \"block\": ";
+                appendBlock(s, "      ", *m_table);
+            }
+            s += "\n  }";
+        }
+        if (m_table && m_table->job) {
+            s += ",\n  \"job\": {";
+            member(s, "\n    ", "title", m_table->title);
+            member(s, ",\n    ", "customer", m_table->customer);
+            member(s, ",\n    ", "notes", m_table->notes);
+            numberMember(s, ",\n    ", "diversity", m_table->block.diversityPercent);
+            s += ",\n    \"rooms\": [";
+            tableRooms(s, "      ");
+            s += "],\n    \"block\": ";
+            appendBlock(s, "      ", *m_table);
+            s += "\n  }";
         }
         s += "\n}\n";
         m_out << s;
     }
 
 private:
+    void tableRooms(std::string &s, std::string_view indent) const
+    {
+        for (std::size_t i = 0; i < m_table->rooms.size(); ++i) {
+            s += i > 0 ? ",\n" : "\n";
+            s += indent;
+            appendTableRoom(s, m_table->rooms[i]);
+        }
+        if (!m_table->rooms.empty())
+            s += "\n" + std::string(indent.substr(0, indent.size() - 2));
+    }
+
     std::ostream &m_out;
     WriterOptions m_options;
+    std::optional<RoomTable> m_table;
     FigureSum m_gainSum;
     FigureSum m_loadSum;
     std::size_t m_totalGain;

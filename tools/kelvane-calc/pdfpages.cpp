@@ -14,6 +14,11 @@ PdfPages::PdfPages(const QString &templateFile, bool sheet, RoomType roomType)
 
 void PdfPages::add(const Session &session, const RoomTexts &texts)
 {
+    add(session, texts, m_roomType);
+}
+
+void PdfPages::add(const Session &session, const RoomTexts &texts, RoomType roomType)
+{
     if (!m_template)
         return;
     ReportFields fields;
@@ -27,7 +32,7 @@ void PdfPages::add(const Session &session, const RoomTexts &texts)
     const QString shownFile = fields.value(QString::fromLatin1(kProjectFilePlaceholder));
     m_pages.append({fillReportTemplate(m_template.value(), fields),
                     m_sheet ? calculationSheet(texts.details, texts.summary, texts.units,
-                                               QString::fromStdString(texts.decimalSeparator), m_roomType, shownFile)
+                                               QString::fromStdString(texts.decimalSeparator), roomType, shownFile)
                             : CalculationSheet{}});
 }
 

@@ -23,6 +23,8 @@ public:
     // The room's page: its texts (figures in the user's locale, as the
     // program prints them) with the date and the project's file name.
     void add(const Session &session, const RoomTexts &texts);
+    // The same with the room's own band for its calculation sheet.
+    void add(const Session &session, const RoomTexts &texts, RoomType roomType);
 
     // One page per room added, in order.
     Status write(const QString &path) const;

@@ -11,7 +11,7 @@ std::unique_ptr<ReportWriter> makeReportWriter(OutputFormat format, std::ostream
 {
     switch (format) {
     case OutputFormat::Csv:
-        return makeCsvWriter(out, options);
+        return makeCsvWriter(out, units, options);
     case OutputFormat::Json:
         return makeJsonWriter(out, options);
     case OutputFormat::Text:

@@ -8,6 +8,8 @@
 #include "units/units.h"
 
 #include <algorithm>
+#include <numeric>
+#include <optional>
 #include <vector>
 
 namespace kelvane::calc {
@@ -111,7 +113,7 @@ public:
         table(s, loadHeader(m_units), m_loads, f, figureWidth, shareWidth);
         if (room.texts.incomplete)
             s += '\n' + std::string(kIncompleteNote) + '\n';
-        sizing(s, room.texts);
+        sizing(s, room.texts, room.roomType);
         m_out << s;
 
         m_summary.push_back({name, f[m_totalGain].text, f[m_totalLoad].text});
@@ -121,8 +123,20 @@ public:
 
     void failed(std::string_view, std::string_view) override {}
 
+    void roomTable(const RoomTable &table) override { m_table = table; }
+
     void finish(bool withSummary) override
     {
+        if (m_table && m_table->job) {
+            std::string s = m_rooms > 0 ? "\n" : "";
+            const std::string title = "Job: " + printable(m_table->title);
+            s += title + '\n' + std::string(displayWidth(title), '=') + '\n';
+            info(s, "Customer:", m_table->customer);
+            info(s, "Notes:", m_table->notes);
+            roomTableText(s, *m_table);
+            m_out << s;
+            return;
+        }
         if (!withSummary)
             return;
         m_summary.push_back({"Sum", m_gainSum.text(), m_loadSum.text()});
@@ -138,6 +152,11 @@ public:
             loadWidth = std::max(loadWidth, displayWidth(l.load));
         }
         std::string s = m_rooms > 0 ? "\n" : "";
+        if (m_table) {
+            s += "Rooms\n=====\n";
+            roomTableText(s, *m_table);
+            s += '\n';
+        }
         s += "Summary\n=======\n";
         const auto line = [&](const std::string &file, const std::string &g, const std::string &l) {
             left(s, file, fileWidth);
@@ -164,14 +183,57 @@ private:
     };
 
     // The equipment size and the plausibility notes under the tables.
-    void sizing(std::string &s, const RoomTexts &texts) const
+    void sizing(std::string &s, const RoomTexts &texts, RoomType roomType) const
     {
         s += "\nEquipment Size\n";
         for (const std::string &line : sizingLines(equipmentSize(texts.details), m_units, texts.decimalSeparator))
             s += line + '\n';
         for (const PlausibilityNote &note :
-             plausibilityNotes(texts.details, m_options.roomType, m_units, texts.decimalSeparator))
+             plausibilityNotes(texts.details, roomType, m_units, texts.decimalSeparator))
             s += "Note: " + note.text + '\n';
+    }
+
+    // The room table with its block total row, the block's lines and why
+    // any room is not counted or carries a warning.
+    void roomTableText(std::string &s, const RoomTable &table) const
+    {
+        std::vector<const JobTableRow *> rows{&table.header};
+        for (const RoomTableEntry &room : table.rooms)
+            rows.push_back(&room.row);
+        rows.push_back(&table.blockRow);
+        std::array<std::size_t, kJobColumnCount> width{};
+        for (const JobTableRow *row : rows) {
+            // The block row's statement stands on its own line below.
+            for (std::size_t c = 0; c + 1 < width.size(); ++c)
+                width[c] = std::max(width[c], displayWidth(printable(row->cells[c])));
+        }
+        s += '\n';
+        for (const JobTableRow *row : rows) {
+            if (row == &table.blockRow)
+                s += std::string(std::accumulate(width.begin(), width.end() - 1, std::size_t{0}) + 2 * (width.size() - 1),
+                                 '-') + '\n';
+            std::string l;
+            for (std::size_t c = 0; c < width.size(); ++c) {
+                const std::string cell = row == &table.blockRow && c + 1 == width.size() ? std::string()
+                                                                                          : printable(row->cells[c]);
+                if (c > 0)
+                    l += "  ";
+                if (c == 0 || c + 1 == width.size())
+                    left(l, cell, width[c]);
+                else
+                    right(l, cell, width[c]);
+            }
+            while (!l.empty() && l.back() == ' ')
+                l.pop_back();
+            s += l + '\n';
+        }
+        s += '\n';
+        for (const std::string &line : table.blockLines)
+            s += line + '\n';
+        for (const RoomTableEntry &room : table.rooms) {
+            if (!room.message.empty())
+                s += "Note: " + printable(room.row.cells[0]) + " (" + room.file + "): " + printable(room.message) + '\n';
+        }
     }
 
     void info(std::string &s, std::string_view label, const std::string &text) const
@@ -225,6 +287,7 @@ private:
     std::size_t m_captionWidth = 0;
     std::size_t m_rooms = 0;
     std::vector<SummaryLine> m_summary;
+    std::optional<RoomTable> m_table;
 };
 
 } // namespace

@@ -15,7 +15,8 @@
 // command line, hand-over check, settings, the user's databases, the main
 // window); the bare window's is bare-qt-window, which links Qt Widgets
 // alone. Each ends the moment its window is on screen. Target: the
-// program at most 1.25 times the bare window.
+// program at most 1.25 times the bare window. Both ratios are printed
+// after the table.
 
 #include "app/mainwindow.h"
 #include "app/program.h"
@@ -39,6 +40,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <map>
+#include <set>
+#include <string>
 
 using namespace kelvane;
 
@@ -147,6 +151,45 @@ void bareWindowProcess(benchmark::State &state)
                    {QString::number(g_widgetCount)});
 }
 
+// Prints, after the table, each pair's ratio (program / bare window)
+// against its target, from the medians when the runs are repeated.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            const std::string &name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration && !m_medians.contains(name))
+                m_times[name] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                m_times[name] = run.GetAdjustedRealTime();
+                m_medians.insert(name);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override
+    {
+        ratio("in process", "programMainWindow", "bareQtWindow", 1.5);
+        ratio("as processes", "programProcess", "bareWindowProcess", 1.25);
+        ConsoleReporter::Finalize();
+    }
+
+private:
+    void ratio(const char *what, const std::string &program, const std::string &bare, double target)
+    {
+        if (!m_times.contains(program) || !m_times.contains(bare) || m_times[bare] <= 0)
+            return;
+        const double r = m_times[program] / m_times[bare];
+        GetOutputStream() << "start-up " << what << ": program / bare window = " << r << " (target at most "
+                          << target << (r <= target ? ", met" : ", NOT met") << ")\n";
+    }
+
+    std::map<std::string, double> m_times;
+    std::set<std::string> m_medians;
+};
+
 } // namespace
 
 BENCHMARK(programMainWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -168,7 +211,8 @@ int main(int argc, char **argv)
         startProgram(prompts);
     }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,0 +1,687 @@
+#include "app/jobwindow.h"
+
+#include "app/projectdocument.h"
+#include "shared/text/text.h"
+#include "shared/userprompts.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <set>
+
+namespace kelvane {
+namespace {
+
+// Asked for nothing: every name a room stores counts as missing.
+class NoCatalog : public ReferenceCatalog {
+public:
+    std::optional<IsolItem> insulation(std::string_view) const override { return std::nullopt; }
+    std::optional<FenItem> fenestration(std::string_view) const override { return std::nullopt; }
+    std::optional<CityItem> city(std::string_view) const override { return std::nullopt; }
+};
+
+const NoCatalog kNoCatalog;
+
+constexpr int kCountColumn = static_cast<int>(JobColumn::Count);
+constexpr int kNameColumn = static_cast<int>(JobColumn::Room);
+
+QString samePath(const QString &file)
+{
+    return QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+}
+
+QPushButton *button(const QString &name, const QString &text, const QString &accessible, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAccessibleName(accessible);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+JobWindow::JobWindow(UserPrompts &prompts, const ReferenceCatalog *catalog, UnitSystem units, Hooks hooks,
+                     QWidget *parent)
+    : QWidget(parent, Qt::Window), m_prompts(prompts), m_catalog(catalog ? catalog : &kNoCatalog), m_units(units),
+      m_hooks(std::move(hooks))
+{
+    setObjectName(QStringLiteral("frmJob"));
+    setAccessibleName(QStringLiteral("Job"));
+    buildControls();
+    m_watcher = new QFileSystemWatcher(this);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString &path) {
+        m_changedPaths << path;
+        m_changeTimer.start();
+    });
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString &path) {
+        m_changedPaths << path;
+        m_changeTimer.start();
+    });
+    // A save writes a temporary file and renames it: one recomputation
+    // after the burst of notices.
+    m_changeTimer.setSingleShot(true);
+    m_changeTimer.setInterval(100);
+    connect(&m_changeTimer, &QTimer::timeout, this, &JobWindow::roomFilesChanged);
+    showAll();
+    resize(1000, 600);
+}
+
+JobWindow::~JobWindow() = default;
+
+void JobWindow::buildControls()
+{
+    auto *layout = new QVBoxLayout(this);
+
+    auto *form = new QFormLayout;
+    m_title = new QLineEdit(this);
+    m_title->setObjectName(QStringLiteral("txtJobTitle"));
+    m_title->setAccessibleName(QStringLiteral("Job title"));
+    m_customer = new QLineEdit(this);
+    m_customer->setObjectName(QStringLiteral("txtJobCustomer"));
+    m_customer->setAccessibleName(QStringLiteral("Customer"));
+    m_notes = new QPlainTextEdit(this);
+    m_notes->setObjectName(QStringLiteral("txtJobNotes"));
+    m_notes->setAccessibleName(QStringLiteral("Job notes"));
+    m_notes->setTabChangesFocus(true);
+    m_notes->setMaximumHeight(m_notes->fontMetrics().lineSpacing() * 4);
+    m_diversity = new QSpinBox(this);
+    m_diversity->setObjectName(QStringLiteral("spnDiversity"));
+    m_diversity->setAccessibleName(QStringLiteral("Diversity factor"));
+    m_diversity->setRange(kMinDiversityPercent, kMaxDiversityPercent);
+    m_diversity->setSuffix(QStringLiteral(" %"));
+    m_diversity->setToolTip(QStringLiteral("The share of the sum of room peaks the plant must cover at once"));
+    form->addRow(QStringLiteral("&Title:"), m_title);
+    form->addRow(QStringLiteral("&Customer:"), m_customer);
+    form->addRow(QStringLiteral("&Notes:"), m_notes);
+    form->addRow(QStringLiteral("&Diversity factor:"), m_diversity);
+    layout->addLayout(form);
+
+    connect(m_title, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_job.title = text;
+        setChanged(true);
+    });
+    connect(m_customer, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_job.customer = text;
+        setChanged(true);
+    });
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_showing || m_notes->toPlainText() == m_job.notes)
+            return;
+        m_job.notes = m_notes->toPlainText();
+        setChanged(true);
+    });
+    connect(m_diversity, &QSpinBox::valueChanged, this, [this](int value) {
+        if (!m_showing)
+            setDiversity(value);
+    });
+
+    m_table = new QTableWidget(this);
+    m_table->setObjectName(QStringLiteral("tblRooms"));
+    m_table->setAccessibleName(QStringLiteral("Rooms"));
+    m_table->setColumnCount(kJobColumnCount);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Double-click opens the room; F2 or typing renames it or changes its count.
+    m_table->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    m_table->verticalHeader()->setVisible(false);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->installEventFilter(this);
+    connect(m_table, &QTableWidget::cellChanged, this, &JobWindow::roomEdited);
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { openRoom(row); });
+    connect(m_table, &QTableWidget::itemSelectionChanged, this, &JobWindow::selectionChanged);
+    layout->addWidget(m_table, 1);
+
+    auto *buttons = new QHBoxLayout;
+    auto *add = button(QStringLiteral("cmdAddRooms"), QStringLiteral("&Add Rooms..."), QStringLiteral("Add rooms"), this);
+    auto *current = button(QStringLiteral("cmdAddCurrent"), QStringLiteral("Add &Current Project"),
+                           QStringLiteral("Add the current project"), this);
+    auto *remove = button(QStringLiteral("cmdRemoveRoom"), QStringLiteral("&Remove"), QStringLiteral("Remove room"), this);
+    auto *up = button(QStringLiteral("cmdMoveUp"), QStringLiteral("Move &Up"), QStringLiteral("Move room up"), this);
+    auto *down = button(QStringLiteral("cmdMoveDown"), QStringLiteral("Move Do&wn"), QStringLiteral("Move room down"), this);
+    auto *open = button(QStringLiteral("cmdOpenRoom"), QStringLiteral("&Open Room"), QStringLiteral("Open room"), this);
+    m_roomType = new QComboBox(this);
+    m_roomType->setObjectName(QStringLiteral("cboRoomType"));
+    m_roomType->setAccessibleName(QStringLiteral("Room type"));
+    m_roomType->setToolTip(QStringLiteral("The band of typical load per floor area the room's notes compare with"));
+    for (const RoomTypeBand &band : roomTypeBands())
+        m_roomType->addItem(band.type == RoomType::Unspecified ? QStringLiteral("any room") : qtext(band.caption),
+                            static_cast<int>(band.type));
+    auto *typeLabel = new QLabel(QStringLiteral("Room &type:"), this);
+    typeLabel->setBuddy(m_roomType);
+    for (QWidget *w : std::initializer_list<QWidget *>{add, current, remove, up, down, open})
+        buttons->addWidget(w);
+    buttons->addStretch();
+    buttons->addWidget(typeLabel);
+    buttons->addWidget(m_roomType);
+    layout->addLayout(buttons);
+    connect(add, &QPushButton::clicked, this, &JobWindow::addRoomsDialog);
+    connect(current, &QPushButton::clicked, this, &JobWindow::addCurrentProject);
+    connect(remove, &QPushButton::clicked, this, &JobWindow::removeSelectedRoom);
+    connect(up, &QPushButton::clicked, this, [this] { moveSelectedRoom(-1); });
+    connect(down, &QPushButton::clicked, this, [this] { moveSelectedRoom(1); });
+    connect(open, &QPushButton::clicked, this, [this] { openRoom(selectedRoom()); });
+    connect(m_roomType, &QComboBox::activated, this, [this](int index) {
+        setRoomType(selectedRoom(), static_cast<RoomType>(m_roomType->itemData(index).toInt()));
+    });
+
+    m_blockText = new QLabel(this);
+    m_blockText->setObjectName(QStringLiteral("lblBlock"));
+    m_blockText->setAccessibleName(QStringLiteral("Block total"));
+    m_blockText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_blockText->setWordWrap(true);
+    layout->addWidget(m_blockText);
+
+    auto *commands = new QHBoxLayout;
+    auto *save = button(QStringLiteral("cmdSaveJob"), QStringLiteral("&Save Job"), QStringLiteral("Save job"), this);
+    auto *close = button(QStringLiteral("cmdCloseJob"), QStringLiteral("C&lose"), QStringLiteral("Close job window"), this);
+    commands->addStretch();
+    for (QWidget *w : std::initializer_list<QWidget *>{save, close})
+        commands->addWidget(w);
+    layout->addLayout(commands);
+    connect(save, &QPushButton::clicked, this, &JobWindow::save);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto *saveKey = new QShortcut(QKeySequence::Save, this);
+    connect(saveKey, &QShortcut::activated, this, [this] { this->save(); });
+    auto *closeKey = new QShortcut(QKeySequence::Close, this);
+    connect(closeKey, &QShortcut::activated, this, [this] { this->close(); });
+}
+
+// --- the job as a document ---------------------------------------------
+
+bool JobWindow::confirmSaveChanges()
+{
+    if (!m_changed)
+        return true;
+    const QString name = m_fileName.isEmpty() ? QStringLiteral("Untitled job") : m_fileName;
+    switch (m_prompts.question(QStringLiteral("Save changes to the job \"%1\"?").arg(name))) {
+    case UserPrompts::Answer::Yes:
+        return save();
+    case UserPrompts::Answer::No:
+        return true;
+    case UserPrompts::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void JobWindow::newJob()
+{
+    if (!confirmSaveChanges())
+        return;
+    clear();
+}
+
+void JobWindow::clear()
+{
+    m_job = Job{};
+    m_fileName.clear();
+    m_results.clear();
+    showAll();
+    setChanged(false);
+}
+
+void JobWindow::openJobDialog()
+{
+    if (!confirmSaveChanges())
+        return;
+    const std::optional<QString> file =
+        m_prompts.openFileName(QStringLiteral("Open Job"), QString::fromLatin1(kJobFilter), QString::fromLatin1(kJobFileSuffix));
+    if (file)
+        openJob(*file);
+}
+
+bool JobWindow::openJob(const QString &file)
+{
+    if (!confirmSaveChanges())
+        return false;
+    Result<Job> loaded = loadJobFile(file);
+    if (!loaded) {
+        m_prompts.warning(QString::fromStdString(loaded.error().text));
+        return false;
+    }
+    m_job = std::move(loaded.value());
+    m_fileName = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    m_results.clear();
+    for (std::size_t i = 0; i < static_cast<std::size_t>(m_job.rooms.size()); ++i) {
+        m_results.push_back(std::make_unique<JobRoomResult>());
+        evaluate(i);
+    }
+    showAll();
+    setChanged(false);
+    if (m_hooks.fileUsed)
+        m_hooks.fileUsed(m_fileName);
+    return true;
+}
+
+bool JobWindow::save()
+{
+    if (m_fileName.isEmpty())
+        return saveAs();
+    return saveTo(m_fileName);
+}
+
+bool JobWindow::saveAs()
+{
+    const QString initial = m_fileName.isEmpty() ? QStringLiteral("Untitled.rcj") : m_fileName;
+    const std::optional<QString> file = m_prompts.saveFileName(QStringLiteral("Save Job As"), initial,
+                                                               QString::fromLatin1(kJobFilter),
+                                                               QString::fromLatin1(kJobFileSuffix));
+    if (!file)
+        return false;
+    return saveTo(*file);
+}
+
+bool JobWindow::saveTo(const QString &file)
+{
+    const Status saved = saveJobFile(file, m_job);
+    if (!saved) {
+        m_prompts.error(QString::fromStdString(saved.error().text));
+        return false;
+    }
+    m_fileName = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    setChanged(false);
+    if (m_hooks.fileUsed)
+        m_hooks.fileUsed(m_fileName);
+    return true;
+}
+
+void JobWindow::setChanged(bool changed)
+{
+    m_changed = changed;
+    updateCaption();
+}
+
+void JobWindow::updateCaption()
+{
+    const QString name = m_fileName.isEmpty() ? QStringLiteral("Untitled job") : m_fileName;
+    setWindowTitle(QStringLiteral("%1 - Job - %2%3").arg(QLatin1String(kProgramTitle), name,
+                                                         m_changed ? QStringLiteral(" *") : QString()));
+}
+
+// --- rooms ---------------------------------------------------------------
+
+void JobWindow::addRoomsDialog()
+{
+    const QStringList files = m_prompts.openFileNames(QStringLiteral("Add Rooms"),
+                                                      QStringLiteral("Data Files (*.rcf);;All Files (*)"));
+    addRooms(files);
+}
+
+void JobWindow::addRooms(const QStringList &files)
+{
+    if (files.isEmpty())
+        return;
+    for (const QString &file : files) {
+        JobRoom room;
+        room.file = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+        room.name = defaultRoomName(file);
+        m_job.rooms.append(room);
+        m_results.push_back(std::make_unique<JobRoomResult>());
+        evaluate(m_results.size() - 1);
+    }
+    showAll();
+    selectRoom(static_cast<int>(m_job.rooms.size()) - 1);
+    setChanged(true);
+}
+
+void JobWindow::addCurrentProject()
+{
+    if (!m_hooks.currentProject)
+        return;
+    const QString file = m_hooks.currentProject();
+    if (!file.isEmpty())
+        addRooms({file});
+}
+
+void JobWindow::removeSelectedRoom()
+{
+    const int row = selectedRoom();
+    if (row < 0)
+        return;
+    m_job.rooms.removeAt(row);
+    m_results.erase(m_results.begin() + row);
+    showAll();
+    selectRoom(std::min(row, static_cast<int>(m_job.rooms.size()) - 1));
+    setChanged(true);
+}
+
+void JobWindow::moveSelectedRoom(int delta)
+{
+    const int row = selectedRoom();
+    const int to = row + delta;
+    if (row < 0 || to < 0 || to >= m_job.rooms.size())
+        return;
+    m_job.rooms.move(row, to);
+    std::swap(m_results[static_cast<std::size_t>(row)], m_results[static_cast<std::size_t>(to)]);
+    showRow(row);
+    showRow(to);
+    selectRoom(to);
+    setChanged(true);
+}
+
+void JobWindow::setRoomName(int row, const QString &name)
+{
+    if (row < 0 || row >= m_job.rooms.size())
+        return;
+    const QString trimmed = name.trimmed();
+    m_job.rooms[row].name = trimmed.isEmpty() ? defaultRoomName(m_job.rooms[row].file) : trimmed;
+    showRow(row);
+    setChanged(true);
+}
+
+bool JobWindow::setRoomCount(int row, int count)
+{
+    if (row < 0 || row >= m_job.rooms.size())
+        return false;
+    if (count < 1 || count > kMaxRoomCount) {
+        m_prompts.warning(QStringLiteral("The count of identical rooms is a whole number from 1 to %1.").arg(kMaxRoomCount));
+        showRow(row);
+        return false;
+    }
+    m_job.rooms[row].count = count;
+    showRow(row);
+    showBlock();
+    setChanged(true);
+    return true;
+}
+
+void JobWindow::setRoomType(int row, RoomType type)
+{
+    if (row < 0 || row >= m_job.rooms.size() || m_job.rooms[row].roomType == type)
+        return;
+    m_job.rooms[row].roomType = type;
+    setChanged(true);
+}
+
+void JobWindow::setDiversity(int percent)
+{
+    percent = std::clamp(percent, kMinDiversityPercent, kMaxDiversityPercent);
+    if (m_job.diversityPercent == percent)
+        return;
+    m_job.diversityPercent = percent;
+    showBlock();
+    setChanged(true);
+}
+
+void JobWindow::openRoom(int row)
+{
+    if (row < 0 || row >= m_job.rooms.size() || !m_hooks.openRoom)
+        return;
+    m_hooks.openRoom(m_job.rooms[row].file);
+}
+
+int JobWindow::selectedRoom() const
+{
+    const int row = m_table->currentRow();
+    return row >= 0 && row < m_job.rooms.size() && m_table->selectionModel()->hasSelection() ? row : -1;
+}
+
+void JobWindow::selectRoom(int row)
+{
+    if (row < 0 || row >= m_job.rooms.size())
+        return;
+    m_table->setCurrentCell(row, kNameColumn);
+    m_table->selectRow(row);
+}
+
+void JobWindow::selectionChanged()
+{
+    const int row = selectedRoom();
+    m_roomType->setEnabled(row >= 0);
+    if (row >= 0)
+        m_roomType->setCurrentIndex(m_roomType->findData(static_cast<int>(m_job.rooms[row].roomType)));
+}
+
+void JobWindow::roomEdited(int row, int column)
+{
+    if (m_showing || row < 0 || row >= m_job.rooms.size())
+        return;
+    const QString text = m_table->item(row, column)->text();
+    if (column == kNameColumn) {
+        setRoomName(row, text);
+    } else if (column == kCountColumn) {
+        bool ok = false;
+        const int count = text.trimmed().toInt(&ok);
+        setRoomCount(row, ok ? count : 0);
+    }
+}
+
+// --- figures -------------------------------------------------------------
+
+void JobWindow::evaluate(std::size_t row)
+{
+    const std::string file = m_job.rooms[static_cast<qsizetype>(row)].file.toStdString();
+    *m_results[row] = evaluateJobRoom(file, m_units, *m_catalog);
+}
+
+void JobWindow::projectSaved(const QString &file)
+{
+    const QString saved = samePath(file);
+    bool any = false;
+    for (int row = 0; row < m_job.rooms.size(); ++row) {
+        if (samePath(m_job.rooms[row].file) != saved)
+            continue;
+        evaluate(static_cast<std::size_t>(row));
+        showRow(row);
+        any = true;
+    }
+    if (any)
+        showBlock();
+}
+
+void JobWindow::setUnits(UnitSystem units)
+{
+    if (units == m_units)
+        return;
+    m_units = units;
+    recomputeAll();
+}
+
+void JobWindow::recomputeAll()
+{
+    for (std::size_t row = 0; row < m_results.size(); ++row)
+        evaluate(row);
+    showAll();
+}
+
+void JobWindow::roomFilesChanged()
+{
+    const QStringList paths = std::exchange(m_changedPaths, {});
+    std::set<QString> changed;
+    for (const QString &path : paths)
+        changed.insert(samePath(path));
+    bool any = false;
+    for (int row = 0; row < m_job.rooms.size(); ++row) {
+        const QString file = samePath(m_job.rooms[row].file);
+        if (!changed.contains(file) && !changed.contains(QFileInfo(file).absolutePath()))
+            continue;
+        evaluate(static_cast<std::size_t>(row));
+        showRow(row);
+        any = true;
+    }
+    if (any)
+        showBlock();
+    // A file replaced by a save is a new file: watch it again.
+    watchRooms();
+}
+
+void JobWindow::watchRooms()
+{
+    QStringList files;
+    QStringList folders;
+    for (const JobRoom &room : m_job.rooms) {
+        const QFileInfo info(room.file);
+        if (info.exists())
+            files << info.absoluteFilePath();
+        if (info.absoluteDir().exists())
+            folders << info.absolutePath();
+    }
+    files.removeDuplicates();
+    folders.removeDuplicates();
+    const QStringList watched = m_watcher->files() + m_watcher->directories();
+    QStringList gone;
+    for (const QString &path : watched) {
+        if (!files.contains(path) && !folders.contains(path))
+            gone << path;
+    }
+    if (!gone.isEmpty())
+        m_watcher->removePaths(gone);
+    QStringList fresh;
+    for (const QString &path : files + folders) {
+        if (!watched.contains(path))
+            fresh << path;
+    }
+    if (!fresh.isEmpty())
+        m_watcher->addPaths(fresh);
+}
+
+// --- showing -------------------------------------------------------------
+
+void JobWindow::showHeaderFields()
+{
+    m_showing = true;
+    if (m_title->text() != m_job.title)
+        m_title->setText(m_job.title);
+    if (m_customer->text() != m_job.customer)
+        m_customer->setText(m_job.customer);
+    if (m_notes->toPlainText() != m_job.notes)
+        m_notes->setPlainText(m_job.notes);
+    m_diversity->setValue(m_job.diversityPercent);
+    m_showing = false;
+}
+
+void JobWindow::showAll()
+{
+    showHeaderFields();
+    m_showing = true;
+    const JobTableRow header = jobTableHeader(m_units);
+    QStringList captions;
+    for (const std::string &caption : header.cells)
+        captions << qtext(caption);
+    m_table->setHorizontalHeaderLabels(captions);
+    m_table->setRowCount(static_cast<int>(m_job.rooms.size()) + 1);
+    m_showing = false;
+    for (int row = 0; row < m_job.rooms.size(); ++row)
+        showRow(row);
+    showBlock();
+    watchRooms();
+    updateCaption();
+    selectionChanged();
+    m_table->resizeColumnsToContents();
+}
+
+void JobWindow::showRow(int row)
+{
+    if (row < 0 || row >= m_job.rooms.size())
+        return;
+    m_showing = true;
+    const JobRoom &room = m_job.rooms[row];
+    const JobRoomResult &result = *m_results[static_cast<std::size_t>(row)];
+    const JobTableRow cells = jobTableRow(room.name.toStdString(), room.count, result, m_units);
+    const bool counted = countsInBlock(result.state);
+    const QString tip = result.message.empty() ? room.file : room.file + u'\n' + QString::fromStdString(result.message);
+    for (int c = 0; c < kJobColumnCount; ++c) {
+        QTableWidgetItem *item = m_table->item(row, c);
+        if (!item) {
+            item = new QTableWidgetItem;
+            m_table->setItem(row, c, item);
+        }
+        item->setText(qtext(cells.cells[static_cast<std::size_t>(c)]));
+        item->setToolTip(tip);
+        // The item may have been the block row's, in bold, before rooms were added.
+        item->setFont(m_table->font());
+        Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+        if (c == kNameColumn || c == kCountColumn)
+            flags |= Qt::ItemIsEditable;
+        item->setFlags(flags);
+        const bool numeric = c != kNameColumn && c != static_cast<int>(JobColumn::Notes) &&
+                             c != static_cast<int>(JobColumn::NominalUnit);
+        item->setTextAlignment(Qt::AlignVCenter | (numeric ? Qt::AlignRight : Qt::AlignLeft));
+        // A room that is not counted, or counted with a warning, stands out.
+        item->setForeground(counted && result.state == JobRoomState::Counted ? QBrush()
+                                                                              : QBrush(counted ? QColor(150, 90, 0)
+                                                                                               : QColor(180, 0, 0)));
+    }
+    m_table->item(row, kNameColumn)->setData(Qt::AccessibleDescriptionRole, tip);
+    m_showing = false;
+}
+
+void JobWindow::showBlock()
+{
+    std::vector<JobRoomLoad> loads;
+    loads.reserve(m_results.size());
+    for (std::size_t i = 0; i < m_results.size(); ++i)
+        loads.push_back(jobRoomLoad(*m_results[i], m_job.rooms[static_cast<qsizetype>(i)].count));
+    m_block = blockFigures(loads, m_job.diversityPercent, m_units);
+
+    m_showing = true;
+    const int row = static_cast<int>(m_job.rooms.size());
+    const JobTableRow cells = blockTableRow(m_block, m_units);
+    for (int c = 0; c < kJobColumnCount; ++c) {
+        QTableWidgetItem *item = m_table->item(row, c);
+        if (!item) {
+            item = new QTableWidgetItem;
+            m_table->setItem(row, c, item);
+        }
+        item->setText(qtext(cells.cells[static_cast<std::size_t>(c)]));
+        item->setFlags(Qt::ItemIsEnabled);
+        QFont font = item->font();
+        font.setBold(true);
+        item->setFont(font);
+        const bool numeric = c != kNameColumn && c != static_cast<int>(JobColumn::Notes) &&
+                             c != static_cast<int>(JobColumn::NominalUnit);
+        item->setTextAlignment(Qt::AlignVCenter | (numeric ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    m_showing = false;
+
+    QStringList lines;
+    for (const std::string &line : blockLines(m_block, m_units))
+        lines << qtext(line);
+    m_blockText->setText(lines.join(u'\n'));
+}
+
+// --- window --------------------------------------------------------------
+
+void JobWindow::closeEvent(QCloseEvent *event)
+{
+    if (!confirmSaveChanges()) {
+        event->ignore();
+        return;
+    }
+    // Closing the window closes the job.
+    clear();
+    event->accept();
+}
+
+bool JobWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter opens the room, as a double-click does; a cell being edited
+    // has the focus in its editor and takes its own Enter.
+    if (watched == m_table && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            openRoom(selectedRoom());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kelvane

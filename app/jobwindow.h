@@ -1,0 +1,139 @@
+#pragma once
+
+// The Job window: a job's rooms in a table, each row as the Report screen
+// shows that room's file, with the block total under them. The rows are
+// computed by the engine (engine/job.h) from the files on disk; the
+// window only shows them. A room file changed elsewhere (another program,
+// the project being edited, saved) is noticed and its row computed anew.
+
+#include "engine/job.h"
+#include "shared/jobfile/jobfile.h"
+
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QFileSystemWatcher;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QSpinBox;
+class QTableWidget;
+
+namespace kelvane {
+
+class UserPrompts;
+
+inline constexpr auto kJobFilter = "Job Files (*.rcj);;All Files (*)";
+
+class JobWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // What the window asks of the program around it.
+    struct Hooks {
+        // Opens a room's file in the four screens, through the question
+        // whether to save the project being edited.
+        std::function<void(const QString &file)> openRoom;
+        // The file of the project being edited, saved first if the user
+        // agrees; empty when it has none (or the user declined).
+        std::function<QString()> currentProject;
+        // A job file was opened or saved under its name.
+        std::function<void(const QString &file)> fileUsed;
+    };
+
+    // `catalog` may be null: no reference names, every named product
+    // counts as missing.
+    JobWindow(UserPrompts &prompts, const ReferenceCatalog *catalog, UnitSystem units, Hooks hooks,
+              QWidget *parent = nullptr);
+    ~JobWindow() override;
+
+    const Job &job() const { return m_job; }
+    QString fileName() const { return m_fileName; }
+    bool isChanged() const { return m_changed; }
+    UnitSystem units() const { return m_units; }
+    const JobRoomResult &roomResult(int row) const { return *m_results.at(static_cast<std::size_t>(row)); }
+    const BlockFigures &block() const { return m_block; }
+    QTableWidget *table() const { return m_table; }
+
+    // The job may be put aside: asks only when it has changed; Yes saves
+    // it (asking for a name when it has none).
+    bool confirmSaveChanges();
+    void newJob();
+    void openJobDialog();
+    // Reads `file` as the job (after confirmSaveChanges); a file that is
+    // no job is refused with a message and the job shown stays.
+    bool openJob(const QString &file);
+    bool save();
+    bool saveAs();
+
+    void addRoomsDialog();
+    void addRooms(const QStringList &files);
+    void addCurrentProject();
+    void removeSelectedRoom();
+    void moveSelectedRoom(int delta);
+    void setRoomName(int row, const QString &name);
+    bool setRoomCount(int row, int count);
+    void setRoomType(int row, RoomType type);
+    void setDiversity(int percent);
+    void openRoom(int row);
+    int selectedRoom() const;
+    void selectRoom(int row);
+
+    // A project file was saved (or opened): rows naming it are computed
+    // anew at once.
+    void projectSaved(const QString &file);
+    void setUnits(UnitSystem units);
+    // Every row anew: the reference data may have changed.
+    void recomputeAll();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void clear();
+    void evaluate(std::size_t row);
+    void showRow(int row);
+    void showBlock();
+    void showAll();
+    void showHeaderFields();
+    void setChanged(bool changed);
+    void updateCaption();
+    void watchRooms();
+    void roomFilesChanged();
+    void roomEdited(int row, int column);
+    void selectionChanged();
+    bool saveTo(const QString &file);
+
+    UserPrompts &m_prompts;
+    const ReferenceCatalog *m_catalog;
+    UnitSystem m_units;
+    Hooks m_hooks;
+
+    Job m_job;
+    QString m_fileName;
+    bool m_changed = false;
+    std::vector<std::unique_ptr<JobRoomResult>> m_results;  // one per room, in order
+    BlockFigures m_block;
+    bool m_showing = false;  // the table is being filled: its change signals are not edits
+
+    QLineEdit *m_title = nullptr;
+    QLineEdit *m_customer = nullptr;
+    QPlainTextEdit *m_notes = nullptr;
+    QSpinBox *m_diversity = nullptr;
+    QTableWidget *m_table = nullptr;
+    QComboBox *m_roomType = nullptr;
+    QLabel *m_blockText = nullptr;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QStringList m_changedPaths;
+    QTimer m_changeTimer;
+};
+
+} // namespace kelvane
