@@ -3,13 +3,25 @@ add_library(kelvane_options INTERFACE)
 target_compile_features(kelvane_options INTERFACE cxx_std_20)
 # Warnings that point at real faults. Qt, GoogleTest and Google Benchmark
 # come in as system headers, so only the project's own code answers for
-# them. KELVANE_WERROR (the test command's builds) makes every warning an
-# error; builds for running and packaging leave it off, so that a newer
+# them. KELVANE_WERROR (the test command's builds) makes warnings errors;
+# builds for running and packaging leave it off, so that a newer
 # compiler's new warning never stops a user.
 target_compile_options(kelvane_options INTERFACE
   -Wall -Wextra -Wpedantic
-  -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-qual -Wformat=2 -Wimplicit-fallthrough
-  $<$<BOOL:${KELVANE_WERROR}>:-Werror>)
+  -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-qual -Wformat=2 -Wimplicit-fallthrough)
+if(KELVANE_WERROR)
+  target_compile_options(kelvane_options INTERFACE -Werror)
+  # What GCC's optimiser guesses (a value maybe used uninitialised, an
+  # access maybe out of bounds) depends on inlining and changes from one
+  # compiler version to the next, with false alarms in std::optional and
+  # Qt's containers: those stay warnings.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(kelvane_options INTERFACE
+      -Wno-error=maybe-uninitialized -Wno-error=array-bounds
+      -Wno-error=stringop-overflow -Wno-error=stringop-overread -Wno-error=restrict
+      -Wno-error=dangling-pointer -Wno-error=use-after-free -Wno-error=free-nonheap-object)
+  endif()
+endif()
 target_compile_definitions(kelvane_options INTERFACE
   QT_NO_CAST_FROM_ASCII
   QT_NO_CONTEXTLESS_CONNECT
