@@ -4,6 +4,7 @@
 #include "engine/sizing.h"
 #include "units/units.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvane {
@@ -24,6 +25,31 @@ std::string heat(double watts, UnitSystem units, std::string_view sep)
 }
 
 } // namespace
+
+double supplyTemperatureFromSetting(std::string_view text)
+{
+    const std::optional<double> value = parseLocaleNumber(text, NumberLocale{".", ""});
+    return value ? supplyTemperatureWithin(*value) : kDefaultSupplyTemperature;
+}
+
+double supplyTemperatureWithin(double celsius)
+{
+    if (!std::isfinite(celsius))
+        return kDefaultSupplyTemperature;
+    return std::clamp(celsius, kLowestSupplyTemperature, kHighestSupplyTemperature);
+}
+
+std::string supplyTemperatureSetting(double celsius)
+{
+    // Two decimals keep a temperature typed in whole °F (55 °F = 12.78 °C)
+    // within a hundredth of a degree.
+    std::string text = formatFixed(supplyTemperatureWithin(celsius), 2);
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
+    return text;
+}
 
 bool isWarmRoom(int32_t roomTemperature) { return roomTemperature >= kWarmRoomFrom; }
 

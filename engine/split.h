@@ -75,6 +75,17 @@ const OccupantHeat *occupantHeat(std::string_view activity);
 // Supply air, °C: the usual design temperature of air leaving a cooling
 // coil for comfort (13 °C, 55 °F).
 inline constexpr double kDefaultSupplyTemperature = 13.0;
+// The range the Report screen offers, °C (41 to 77 °F).
+inline constexpr double kLowestSupplyTemperature = 5.0;
+inline constexpr double kHighestSupplyTemperature = 25.0;
+
+// The supply air temperature as the settings keep it (°C, a plain number
+// with a point), and back: a missing, unreadable or out-of-range text
+// gives the default or the nearer end of the range.
+double supplyTemperatureFromSetting(std::string_view text);
+// A temperature within the range; the default for one without a value.
+double supplyTemperatureWithin(double celsius);
+std::string supplyTemperatureSetting(double celsius);
 
 // Supply air changes per hour that comfort rooms are usually designed
 // within: fewer leave the room poorly mixed, more bring draughts and noise

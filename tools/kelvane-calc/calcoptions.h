@@ -24,6 +24,7 @@ struct CalcOptions {
     bool sheet = false;                       // --sheet: the calculation sheet after each PDF page
     bool csvSizing = false;                   // --sizing: the sizing columns in CSV
     RoomType roomType = RoomType::Unspecified;  // --room-type
+    std::optional<double> supplyAir;          // --supply-air, in the report's temperature unit
     std::vector<std::string> projectFiles;
     bool help = false;
 };

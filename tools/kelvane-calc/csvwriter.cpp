@@ -5,6 +5,7 @@
 // those empty. RFC 4180: CRLF line ends, a field with a
 // comma, a quote or a line break is quoted and its quotes doubled.
 
+#include "engine/split.h"
 #include "tools/kelvane-calc/figures.h"
 #include "tools/kelvane-calc/formatwriters.h"
 #include "units/units.h"
@@ -19,7 +20,11 @@ constexpr std::array<std::string_view, 9> kColumns = {
     "gain total", "rload env", "rload sol", "rload prod", "rload resp",
     "rload amb",  "rload sup", "rload safe", "rload total"};
 
-// The sizing columns, after the report's.
+// The sensible and latent load, then the sizing columns, after the
+// report's; their notes join the sizing notes.
+constexpr std::array<std::string_view, 12> kSplitColumns = {
+    "sensible kW", "latent kW", "sensible BTU/h", "latent BTU/h", "SHR", "moisture kg/h", "moisture lb/h",
+    "supply air C", "supply m3/h", "supply L/s", "supply cu.ft/min", "supply air changes"};
 constexpr std::array<std::string_view, 9> kSizingColumns = {
     "load kW", "load BTU/h", "load tons", "nominal kW", "nominal BTU/h", "floor area m2", "W/m2",
     "BTU/h per sq ft", "notes"};
@@ -50,6 +55,10 @@ public:
             header += column;
         }
         if (m_options.csvSizing) {
+            for (const std::string_view column : kSplitColumns) {
+                header += ',';
+                header += csvField(column);
+            }
             for (const std::string_view column : kSizingColumns) {
                 header += ',';
                 header += csvField(column);
@@ -82,7 +91,7 @@ public:
         for (const FigureSum &sum : m_sums)
             line += ',' + sum.text();
         if (m_options.csvSizing)
-            line += std::string(kSizingColumns.size(), ',');
+            line += std::string(kSplitColumns.size() + kSizingColumns.size(), ',');
         m_out << line << "\r\n";
     }
 
@@ -91,6 +100,19 @@ private:
     {
         const EquipmentSize e = equipmentSize(texts.details);
         const auto number = [](double v, int decimals) { return formatFixed(v, decimals, "."); };
+        const LoadSplit &p = texts.split;
+        const auto btuh = [](double w) { return toShown(w, Quantity::ReportHeat, UnitSystem::American); };
+        for (const std::string &value :
+             {number(p.sensible / 1000.0, 3), number(p.latent / 1000.0, 3), number(btuh(p.sensible), 1),
+              number(btuh(p.latent), 1), p.sensibleHeatRatio ? number(*p.sensibleHeatRatio, 3) : std::string(),
+              number(p.moistureKilogramsPerHour, 3), number(p.moisturePoundsPerHour, 3),
+              number(p.supplyTemperature, 2), p.supplyFlow ? number(*p.supplyFlow, 1) : std::string(),
+              p.supplyFlow ? number(p.supplyLitresPerSecond, 1) : std::string(),
+              p.supplyFlow ? number(p.supplyCubicFeetPerMinute, 1) : std::string(),
+              p.supplyAirChanges ? number(*p.supplyAirChanges, 1) : std::string()}) {
+            line += ',';
+            line += value;
+        }
         for (const std::string &value :
              {number(e.kilowatts, 3), number(e.btuh, 1), number(e.tons, 3),
               e.nominalKilowatts ? number(*e.nominalKilowatts, 1) : std::string(),
@@ -102,6 +124,8 @@ private:
         }
         std::string notes;
         for (const PlausibilityNote &note : plausibilityNotes(texts.details, m_options.roomType, texts.units, "."))
+            notes += (notes.empty() ? "" : " ") + note.text;
+        for (const SplitNote &note : splitNotes(p, texts.units, "."))
             notes += (notes.empty() ? "" : " ") + note.text;
         line += ',';
         line += csvField(notes);
