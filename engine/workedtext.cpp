@@ -938,6 +938,20 @@ std::vector<std::string> roomSplitLines(const LoadSplit &s, UnitSystem units, st
     return out;
 }
 
+std::vector<std::string> occupantHeatLines(UnitSystem units, std::string_view decimalSeparator)
+{
+    const Fmt f(units, decimalSeparator);
+    std::vector<std::string> out{"Heat of occupants split by " + std::string(kOccupantHeatSource) + ":"};
+    for (const OccupantHeat &o : kOccupantHeat)
+        out.push_back(std::string(o.activity) + " activity (\"" + std::string(o.sourceRow) + "\"): sensible "
+                      + f.heat(o.sensible, 0) + " + latent " + f.heat(o.latent, 0) + " = " + f.heat(o.total, 0)
+                      + " at " + f.temperature(24.0) + ", sensible fraction " + f.num(o.sensible / o.total, 4));
+    out.push_back("From " + f.temperature(kWarmRoomFrom) + " on (nearer the source's " + f.temperature(27.0)
+                  + "): the total the same, the sensible part × " + f.trim(kWarmRoomSensibleFactor, 2)
+                  + ", the latent part larger by as much");
+    return out;
+}
+
 std::vector<std::string> splitSizingLines(const LoadSplit &s, UnitSystem units, std::string_view decimalSeparator)
 {
     const Fmt f(units, decimalSeparator);
