@@ -1,6 +1,7 @@
 #include "report/reportdetails.h"
 
 #include "report/loadchartview.h"
+#include "report/splitsection.h"
 #include "report/document/reportrows.h"
 
 #include <QCheckBox>
@@ -89,9 +90,17 @@ ReportDetails::ReportDetails(QWidget *parent) : QWidget(parent)
     m_gainsChart->setObjectName(QStringLiteral("chkChartGains"));
     m_gainsChart->setFont(regular);
     connect(m_gainsChart, &QCheckBox::toggled, this, &ReportDetails::rebuildChart);
+    m_latentChart = new QCheckBox(QStringLiteral("Show the &latent parts"));
+    m_latentChart->setObjectName(QStringLiteral("chkChartLatent"));
+    m_latentChart->setFont(regular);
+    connect(m_latentChart, &QCheckBox::toggled, this, &ReportDetails::rebuildChart);
     auto *chartLayout = new QVBoxLayout(chartBox);
     chartLayout->addWidget(m_chartView, 1);
-    chartLayout->addWidget(m_gainsChart);
+    auto *chartOptions = new QHBoxLayout;
+    chartOptions->addWidget(m_gainsChart);
+    chartOptions->addWidget(m_latentChart);
+    chartOptions->addStretch(1);
+    chartLayout->addLayout(chartOptions);
 
     // The working of one row.
     QGroupBox *workingBox = group(QStringLiteral("fraWorking"), QStringLiteral("How the figure was worked out"));
@@ -173,6 +182,8 @@ ReportDetails::ReportDetails(QWidget *parent) : QWidget(parent)
     bodyLayout->addWidget(chartBox, 4);
     bodyLayout->addWidget(workingBox, 4);
     bodyLayout->addWidget(sizingBox, 3);
+    m_split = new SplitSection;
+    bodyLayout->addWidget(m_split, 3);
     // Enough for the chart's nine lines at a readable size and the four
     // lines of the size.
     m_body->setMinimumHeight(fontMetrics().lineSpacing() * 15);
@@ -201,6 +212,7 @@ void ReportDetails::showCalculation(const LoadSummary &summary, const LoadDetail
     rebuildChart();
     showWorking();
     showSizing();
+    m_split->showCalculation(details, units, decimalSeparator);
 }
 
 void ReportDetails::setRoomType(RoomType type)
@@ -231,8 +243,11 @@ QString ReportDetails::notesText() const
 
 void ReportDetails::rebuildChart()
 {
-    m_chartView->setChart(loadChart(m_summary, m_units, m_gainsChart->isChecked() ? ChartRows::Gains : ChartRows::Load,
-                                    m_separator));
+    LoadChart chart =
+        loadChart(m_summary, m_units, m_gainsChart->isChecked() ? ChartRows::Gains : ChartRows::Load, m_separator);
+    if (m_latentChart->isChecked())
+        addLatentParts(chart, loadSplit(m_details), m_units);
+    m_chartView->setChart(std::move(chart));
     m_chartView->setAccessibleName(m_gainsChart->isChecked() ? QStringLiteral("Bar chart of the gains rows")
                                                              : QStringLiteral("Bar chart of the load rows"));
 }

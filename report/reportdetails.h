@@ -26,6 +26,7 @@ class QToolButton;
 namespace kelvane {
 
 class LoadChartView;
+class SplitSection;
 
 class ReportDetails : public QWidget {
     Q_OBJECT
@@ -66,6 +67,8 @@ public:
     QString workingText() const;
     QString workingTitle() const;
     const LoadChart &chart() const;
+    // The sensible and latent section and its supply air temperature, °C.
+    SplitSection &split() const { return *m_split; }
 
 Q_SIGNALS:
     void rowChosen(kelvane::ReportDetails::Row row);
@@ -81,6 +84,8 @@ private:
     QWidget *m_body = nullptr;
     LoadChartView *m_chartView = nullptr;
     QCheckBox *m_gainsChart = nullptr;
+    QCheckBox *m_latentChart = nullptr;
+    SplitSection *m_split = nullptr;
     QComboBox *m_rowChooser = nullptr;
     QLabel *m_workingTitle = nullptr;
     QPlainTextEdit *m_working = nullptr;
