@@ -938,6 +938,31 @@ std::vector<std::string> roomSplitLines(const LoadSplit &s, UnitSystem units, st
     return out;
 }
 
+std::vector<std::string> splitSummaryLines(const LoadSplit &s, UnitSystem units, std::string_view decimalSeparator)
+{
+    const Fmt f(units, decimalSeparator);
+    const auto load = [&](const char *name, double watts) {
+        const std::string kw = f.num(watts / 1000.0, 2) + " kW";
+        return std::string(name) + part(f, watts) + (f.us() ? " (" + f.num(watts, 1) + " W)" : " (" + kw + ")");
+    };
+    std::vector<std::string> out{load("Sensible load: ", s.sensible), load("Latent load: ", s.latent)};
+    out.push_back("Sensible heat ratio: " + (s.sensibleHeatRatio ? f.num(*s.sensibleHeatRatio, 2) : std::string("none")));
+    const std::string kg = f.num(s.moistureKilogramsPerHour, 3) + " kg/h";
+    const std::string lb = f.num(s.moisturePoundsPerHour, 3) + " lb/h";
+    out.push_back("Moisture to remove: " + (f.us() ? lb + " (" + kg + ")" : kg + " (" + lb + ")"));
+    if (!s.supplyFlow) {
+        out.push_back("Supply airflow: none");
+        return out;
+    }
+    const std::string m3h = f.num(*s.supplyFlow, 1) + " m³/h";
+    const std::string ls = f.num(s.supplyLitresPerSecond, 1) + " L/s";
+    const std::string cfm = f.num(s.supplyCubicFeetPerMinute, 1) + " cu.ft/min";
+    out.push_back("Supply airflow: " + (f.us() ? cfm + " (" + m3h + ", " + ls + ")" : m3h + " = " + ls + " (" + cfm + ")"));
+    if (s.supplyAirChanges)
+        out.push_back("Supply air changes: " + f.num(*s.supplyAirChanges, 1) + " per hour");
+    return out;
+}
+
 std::vector<std::string> occupantHeatLines(UnitSystem units, std::string_view decimalSeparator)
 {
     const Fmt f(units, decimalSeparator);

@@ -80,6 +80,10 @@ std::vector<std::string> splitRowLines(const LoadDetails &details, const LoadSpl
 std::vector<std::string> roomSplitLines(const LoadSplit &split, UnitSystem units,
                                         std::string_view decimalSeparator = ".");
 
+// The same room figures in short, without their formulas, for a panel.
+std::vector<std::string> splitSummaryLines(const LoadSplit &split, UnitSystem units,
+                                           std::string_view decimalSeparator = ".");
+
 // Where the occupants' sensible and latent heat comes from: the source
 // and the table's rows, one per line.
 std::vector<std::string> occupantHeatLines(UnitSystem units, std::string_view decimalSeparator = ".");

@@ -134,10 +134,9 @@ void SplitSection::showUnits()
 void SplitSection::showFigures()
 {
     m_split = loadSplit(m_details, m_celsius);
-    std::vector<std::string> lines = splitSizingLines(m_split, m_units, m_separator);
-    for (std::string &line : roomSplitLines(m_split, m_units, m_separator))
-        lines.push_back(std::move(line));
-    m_figures->setText(joined(lines));
+    m_figures->setText(joined(splitSummaryLines(m_split, m_units, m_separator)));
+    // The formulas with their numbers, for a second look.
+    m_figures->setToolTip(joined(roomSplitLines(m_split, m_units, m_separator)));
     QStringList notes;
     for (const SplitNote &note : splitNotes(m_split, m_units, m_separator))
         notes << QStringLiteral("\u2022 ") + QString::fromStdString(note.text);

@@ -65,13 +65,11 @@ void TestSplitSection::supplyTemperatureKeptInTheSettings()
              QString::fromStdString([&] {
                  const LoadSplit s = loadSplit(b.details, 12.0);
                  std::string text;
-                 for (const auto &lines : {splitSizingLines(s, UnitSystem::International),
-                                           roomSplitLines(s, UnitSystem::International)})
-                     for (const std::string &l : lines)
-                         text += (text.empty() ? "" : "\n") + l;
+                 for (const std::string &l : splitSummaryLines(s, UnitSystem::International))
+                     text += (text.empty() ? "" : "\n") + l;
                  return text;
              }()));
-    QVERIFY(section.figuresText().contains(QStringLiteral("Supply air at 12 °C")));
+    QVERIFY(section.figuresText().contains(QStringLiteral("Supply airflow: ")));
 
     // Typing a new temperature: one change, the figures follow, the
     // settings keep it; the project is not touched.
