@@ -1,6 +1,6 @@
 #include "app/databasechoicedialog.h"
 
-#include "app/icons.h"
+#include "shared/icons/icons.h"
 #include "shared/settings.h"
 #include "shared/userprompts.h"
 #include "shared/widgets/windowplacement.h"

@@ -2,6 +2,7 @@
 
 #include "engine/psychro.h"
 #include "engine/sizing.h"
+#include "units/americanunits.h"
 #include "units/units.h"
 
 #include <algorithm>
@@ -10,11 +11,11 @@
 namespace kelvane {
 namespace {
 
-constexpr double kKilogramsPerPound = 0.45359237;
 constexpr double kJoulesPerHour = 3.6;  // kJ/h per W
-// The exact cubic foot per minute, as the worked text converts flows (the
-// entry boxes' 1.699 is the rounded one users type against).
-constexpr double kCubicMetresPerHourPerCfm = 0.3048 * 0.3048 * 0.3048 * 60.0;
+// Exact factors, as the worked text converts flows and masses (the entry
+// boxes' 1.699 is the rounded cubic foot per minute users type against).
+using american::exact::kCubicMetresPerHourPerCfm;
+using american::exact::kKilogramsPerPound;
 
 HeatSplit sensibleOnly(double gain) { return {gain, 0.0}; }
 

@@ -4,7 +4,7 @@
 #include "refdb/dberror.h"
 #include "refdb/listmodel.h"
 #include "refdb/schema/schema.h"
-#include "shared/text.h"
+#include "shared/text/text.h"
 #include "units/units.h"
 
 #include <QCollator>
@@ -31,17 +31,6 @@ const schema::Table &tableSpec(ReferenceTable table)
         break;
     }
     return schema::kCity;
-}
-
-
-// Stored names are compared without their trailing spaces (the project
-// record pads its names with them).
-QString withoutTrailingSpaces(const QString &text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == u' ')
-        --n;
-    return text.left(n);
 }
 
 // Sorting follows the user's language. The C locale has no rules a reader

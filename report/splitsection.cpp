@@ -15,14 +15,6 @@
 namespace kelvane {
 namespace {
 
-QString joined(const std::vector<std::string> &lines)
-{
-    QStringList list;
-    for (const std::string &line : lines)
-        list << QString::fromStdString(line);
-    return list.join(QLatin1Char('\n'));
-}
-
 double shownTemperature(double celsius, UnitSystem units)
 {
     return toShown(celsius, Quantity::Temperature, units);
@@ -30,11 +22,9 @@ double shownTemperature(double celsius, UnitSystem units)
 
 } // namespace
 
-SplitSection::SplitSection(QWidget *parent) : QGroupBox(QStringLiteral("Sensible and latent load"), parent)
+SplitSection::SplitSection() : DetailsSection(QStringLiteral("fraSplit"), QStringLiteral("Sensible and latent load"))
 {
-    setObjectName(QStringLiteral("fraSplit"));
-    QFont regular = font();
-    regular.setBold(false);
+    const QFont regular = regularFont();
 
     auto *supplyLabel = new QLabel(QStringLiteral("Supply &air:"));
     supplyLabel->setFont(regular);
@@ -78,12 +68,10 @@ SplitSection::SplitSection(QWidget *parent) : QGroupBox(QStringLiteral("Sensible
     connect(m_supply, &QDoubleSpinBox::valueChanged, this, &SplitSection::supplyBoxChanged);
 }
 
-void SplitSection::showCalculation(const LoadDetails &details, UnitSystem units, const std::string &decimalSeparator)
+void SplitSection::calculationChanged()
 {
-    m_details = details;
-    m_separator = decimalSeparator;
-    if (units != m_units) {
-        m_units = units;
+    if (calculation().units != m_units) {
+        m_units = calculation().units;
         showUnits();
     }
     showFigures();
@@ -133,12 +121,13 @@ void SplitSection::showUnits()
 
 void SplitSection::showFigures()
 {
-    m_split = loadSplit(m_details, m_celsius);
-    m_figures->setText(joined(splitSummaryLines(m_split, m_units, m_separator)));
+    const ReportCalculation &c = calculation();
+    m_split = loadSplit(c.details, m_celsius);
+    m_figures->setText(joined(splitSummaryLines(m_split, m_units, c.decimalSeparator)));
     // The formulas with their numbers, for a second look.
-    m_figures->setToolTip(joined(roomSplitLines(m_split, m_units, m_separator)));
+    m_figures->setToolTip(joined(roomSplitLines(m_split, m_units, c.decimalSeparator)));
     QStringList notes;
-    for (const SplitNote &note : splitNotes(m_split, m_units, m_separator))
+    for (const SplitNote &note : splitNotes(m_split, m_units, c.decimalSeparator))
         notes << QStringLiteral("\u2022 ") + QString::fromStdString(note.text);
     m_notes->setText(notes.join(u'\n'));
     m_notes->setVisible(!notes.isEmpty());

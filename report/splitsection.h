@@ -9,23 +9,17 @@
 // calculation sheet show them.
 
 #include "engine/split.h"
-
-#include <QGroupBox>
-
-#include <string>
+#include "report/detailssection.h"
 
 class QDoubleSpinBox;
 class QLabel;
 
 namespace kelvane {
 
-class SplitSection : public QGroupBox {
+class SplitSection : public DetailsSection {
     Q_OBJECT
 public:
-    explicit SplitSection(QWidget *parent = nullptr);
-
-    // A new calculation (and unit system).
-    void showCalculation(const LoadDetails &details, UnitSystem units, const std::string &decimalSeparator);
+    SplitSection();
 
     // °C. Setting it runs the box's own handling, as typing would.
     double supplyTemperature() const { return m_celsius; }
@@ -38,6 +32,9 @@ public:
 Q_SIGNALS:
     void supplyTemperatureChanged(double celsius);
 
+protected:
+    void calculationChanged() override;
+
 private:
     void supplyBoxChanged(double shown);
     void showUnits();
@@ -48,10 +45,8 @@ private:
     QLabel *m_notes = nullptr;
 
     double m_celsius = kDefaultSupplyTemperature;
-    LoadDetails m_details;
     LoadSplit m_split;
-    UnitSystem m_units = UnitSystem::International;
-    std::string m_separator = ".";
+    UnitSystem m_units = UnitSystem::International;  // the one the box shows
 };
 
 } // namespace kelvane

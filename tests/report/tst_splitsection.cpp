@@ -7,6 +7,7 @@
 #include "engine/loadsummary.h"
 #include "engine/workedtext.h"
 #include "report/document/loadchart.h"
+#include "report/reportdetails.h"
 #include "report/splitsection.h"
 #include "units/units.h"
 #include "busyproject.h"
@@ -57,10 +58,11 @@ void TestSplitSection::supplyTemperatureKeptInTheSettings()
     test::TempSettings settings;
     QVERIFY(WriteSetting(QString::fromLatin1(kReportSection), QString::fromLatin1(kSupplyAirTemperatureKey),
                          QStringLiteral("12")).ok());
-    SplitSection section;
+    ReportDetails panel;
+    SplitSection &section = panel.split();
     QCOMPARE(section.supplyTemperature(), 12.0);
     const Busy b = busy(UnitSystem::International);
-    section.showCalculation(b.details, UnitSystem::International, ".");
+    panel.showCalculation(b.summary, b.details, UnitSystem::International, ".");
     QCOMPARE(section.figuresText(),
              QString::fromStdString([&] {
                  const LoadSplit s = loadSplit(b.details, 12.0);
@@ -95,25 +97,26 @@ void TestSplitSection::supplyTemperatureKeptInTheSettings()
 void TestSplitSection::unitSwitchKeepsTheTemperature()
 {
     test::TempSettings settings;
-    SplitSection section;
+    ReportDetails panel;
+    SplitSection &section = panel.split();
     QCOMPARE(section.supplyTemperature(), kDefaultSupplyTemperature);
     auto *box = section.findChild<QDoubleSpinBox *>(QStringLiteral("txtSupplyAirTemperature"));
     const Busy si = busy(UnitSystem::International);
     const Busy us = busy(UnitSystem::American);
-    section.showCalculation(us.details, UnitSystem::American, ".");
+    panel.showCalculation(us.summary, us.details, UnitSystem::American, ".");
     QCOMPARE(box->suffix(), QStringLiteral(" °F"));
     QCOMPARE(box->value(), 55.4);
     QVERIFY(section.figuresText().contains(QStringLiteral("cu.ft/min")));
-    section.showCalculation(si.details, UnitSystem::International, ".");
+    panel.showCalculation(si.summary, si.details, UnitSystem::International, ".");
     QCOMPARE(section.supplyTemperature(), 13.0);  // not 55.4 °F read back
     QCOMPARE(readSupply(), QString());             // a look changes no setting
 
     // 55 °F typed in American units is kept as such.
-    section.showCalculation(us.details, UnitSystem::American, ".");
+    panel.showCalculation(us.summary, us.details, UnitSystem::American, ".");
     box->setValue(55.0);
     QCOMPARE(section.supplyTemperature(), (55.0 - 32.0) / 1.8);
-    section.showCalculation(si.details, UnitSystem::International, ".");
-    section.showCalculation(us.details, UnitSystem::American, ".");
+    panel.showCalculation(si.summary, si.details, UnitSystem::International, ".");
+    panel.showCalculation(us.summary, us.details, UnitSystem::American, ".");
     QCOMPARE(box->value(), 55.0);
     QCOMPARE(section.supplyTemperature(), (55.0 - 32.0) / 1.8);
 }
