@@ -105,6 +105,39 @@ void fillDesign(DesignWorking &d, const ProjectRecord &r, const ReferenceCaches 
     d.safetyPercent = static_cast<double>(r.Safety);
 }
 
+// `part` of a gain of `whole`, split as `whole` splits: the lump as its
+// base, the safety margin as the total gain.
+HeatSplit splitAs(double part, const HeatSplit &whole, double wholeGain)
+{
+    if (part == 0.0 || wholeGain == 0.0)
+        return {};
+    const double sensible = part * (whole.sensible / wholeGain);
+    return {sensible, part - sensible};
+}
+
+HeatSplit plus(const HeatSplit &a, const HeatSplit &b) { return {a.sensible + b.sensible, a.latent + b.latent}; }
+
+// The splits of the sums, from the rows' own (split.h).
+void fillSplits(LoadDetails &d)
+{
+    SummaryWorking &s = d.summary;
+    MaintenanceWorking &m = d.maintenance;
+    const HeatSplit surfaces{s.enclosures + s.apertures, 0.0};
+    const HeatSplit ventilation = d.ventilation.split.split;
+    if (m.detailed) {
+        s.ventInfSplit = plus(ventilation, m.infiltration.split.split);
+        s.internalSplit = plus(m.people.split, {m.appliances + m.misc, 0.0});
+    } else {
+        m.baseSplit = plus(surfaces, ventilation);
+        m.lumpSplit = splitAs(m.lump, m.baseSplit, m.base);
+        s.ventInfSplit = ventilation;
+        s.internalSplit = m.lumpSplit;
+    }
+    s.totalGainSplit = plus(plus(surfaces, s.ventInfSplit), s.internalSplit);
+    s.safetySplit = splitAs(s.safety, s.totalGainSplit, s.totalGain);
+    s.totalLoadSplit = plus(s.totalGainSplit, s.safetySplit);
+}
+
 } // namespace
 
 LoadSummary Recalculate(const ProjectRecord &record, const ReferenceCaches &caches, UnitSystem units,
@@ -173,9 +206,21 @@ LoadSummary Recalculate(const ProjectRecord &record, const ReferenceCaches &cach
     s.totalLoad.figure = texts.figure(total + safe);
 
     if (details) {
-        details->summary = {enclosures, enclosureSolar, apertures, apertureSolar, ventilation, maintenance,
-                            ventInf, internal, total, static_cast<double>(record.Safety), safe, total + safe};
+        SummaryWorking &w = details->summary;
+        w.enclosures = enclosures;
+        w.enclosureSolar = enclosureSolar;
+        w.apertures = apertures;
+        w.apertureSolar = apertureSolar;
+        w.ventilation = ventilation;
+        w.maintenance = maintenance;
+        w.ventInf = ventInf;
+        w.internal = internal;
+        w.totalGain = total;
+        w.safetyPercent = static_cast<double>(record.Safety);
+        w.safety = safe;
+        w.totalLoad = total + safe;
         fillDesign(details->design, record, caches);
+        fillSplits(*details);
     }
 
     const double gains = texts.divisor(s.totalGain.figure);

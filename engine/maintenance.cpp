@@ -2,6 +2,7 @@
 #include "engine/gains.h"
 #include "engine/psychro.h"
 #include "engine/room.h"
+#include "engine/split.h"
 
 #include <array>
 #include <cmath>
@@ -65,8 +66,36 @@ double airGain(double flow, double rho, double ho, double hi)
     return flow * rho * (ho - hi) / kJoulesPerHour;
 }
 
-// Sensible and latent heat of one occupant, W, by activity and set point
-// (whole degrees). An activity outside the list gives off nothing.
+// Splits an air gain into its sensible and latent parts, from the same
+// flow, density and air states as the gain. Only a gain the row counts as
+// computed splits; one clamped at zero (or not computable) is 0 + 0. The
+// latent part is what the gain leaves beside the sensible one, so the two
+// add up to the row's figure to the last bit; it equals
+// flow × ρ × (d supply − d room) × r / 3.6 up to rounding.
+void splitAirGain(AirSplitWorking &w, double flow, double rho, double supplyT, double supplyD, double roomT,
+                  double roomD, double gain)
+{
+    w.specificHeat = MoistAirHeat(supplyD);
+    w.temperatureDifference = supplyT - roomT;
+    w.vaporisationHeat = VaporisationHeat(roomT);
+    w.moistureDifference = supplyD - roomD;
+    w.sensiblePerKilogram = w.specificHeat * w.temperatureDifference;
+    w.latentPerKilogram = w.moistureDifference * w.vaporisationHeat;
+    w.split = {};
+    if (gain == 0.0)
+        return;
+    const double sensible = flow * rho * w.sensiblePerKilogram / kJoulesPerHour;
+    const double latent = gain - sensible;
+    // Air no room holds (thousands of degrees, vapour near the
+    // atmosphere's pressure) can give parts beyond the range of a double
+    // while their sum is not; the gain then counts as sensible, so that the
+    // parts still add up.
+    w.split = std::isfinite(sensible) && std::isfinite(latent) ? HeatSplit{sensible, latent} : HeatSplit{gain, 0.0};
+}
+
+// Heat of one occupant, W, by activity and set point
+// (whole degrees), sensible and latent together. An activity outside the
+// list gives off nothing.
 double heatPerPerson(std::string_view activity, int32_t t)
 {
     const double td = static_cast<double>(t);
@@ -131,6 +160,9 @@ double VentilationGain(const EngineInput &in, bool *invalid, VentilationWorking 
         wk.flow = perPerson ? byPeople : byRate;
         wk.raw = raw;
         wk.gain = q;
+        wk.supply.moisture = MoistureContent(supplyT, supplyH);
+        wk.room.moisture = MoistureContent(roomT, roomH);
+        splitAirGain(wk.split, wk.flow, rho, supplyT, wk.supply.moisture, roomT, wk.room.moisture, q);
     }
     return q;
 }
@@ -154,7 +186,7 @@ double MaintenanceGains(const EngineInput &in, double base, double &ventInf, dou
         if (rows)
             *rows = out;
         if (working)
-            working->lump = lump;
+            working->lump = lump;  // Recalculate splits it as its base
         return lump;
     }
 
@@ -193,6 +225,10 @@ double MaintenanceGains(const EngineInput &in, double base, double &ventInf, dou
             wk.enthalpyDifference = ho - hi;
             wk.raw = raw;
             wk.gain = qi;
+            wk.outdoor.moisture = MoistureContent(wk.outdoor.temperature, wk.outdoor.humidity);
+            wk.room.moisture = MoistureContent(roomT, roomH);
+            splitAirGain(wk.split, volume * n, rho, wk.outdoor.temperature, wk.outdoor.moisture, roomT,
+                         wk.room.moisture, qi);
         }
     } else if (working) {
         working->infiltration.level = listText(kInfiltrationLevels, r.Cracks);
@@ -216,8 +252,18 @@ double MaintenanceGains(const EngineInput &in, double base, double &ventInf, dou
     if (rows)
         *rows = out;
     if (working) {
-        working->people = {static_cast<double>(r.People), activity, static_cast<double>(r.RoomTemp), perPerson,
-                           qpRaw, qp};
+        PeopleWorking &p = working->people;
+        p = PeopleWorking{};
+        p.count = static_cast<double>(r.People);
+        p.activity = activity;
+        p.roomTemperature = static_cast<double>(r.RoomTemp);
+        p.perPerson = perPerson;
+        p.raw = qpRaw;
+        p.gain = qp;
+        p.sensibleFraction = occupantSensibleFraction(activity, r.RoomTemp);
+        p.warmRoom = isWarmRoom(r.RoomTemp);
+        const double sensible = qp * p.sensibleFraction;
+        p.split = {sensible, qp - sensible};
         working->appliances = qe;
         working->miscKilojoules = static_cast<double>(r.Nonelectric);
         working->misc = qm;

@@ -41,13 +41,22 @@ double vapourPressure(double t, double rh)
 
 } // namespace
 
-double AirEnthalpy(double t, double rh)
+double MoistureContent(double t, double rh)
 {
     const double pv = vapourPressure(t, rh);
-    const double d = (622.0 * pv / (kAtmosphere - pv)) * 0.001;
+    return (622.0 * pv / (kAtmosphere - pv)) * 0.001;
+}
+
+double AirEnthalpy(double t, double rh)
+{
+    const double d = MoistureContent(t, rh);
     // kcal/kg: dry air 0.24, latent heat at 0 °C 595, vapour 0.47.
     return 4.1868 * (0.24 * t + d * (595.0 + 0.47 * t));
 }
+
+double MoistAirHeat(double d) { return 4.1868 * (0.24 + 0.47 * d); }
+
+double VaporisationHeat(double t) { return 4.1868 * (595.0 + 0.47 * t); }
 
 bool AirExists(double t, double rh)
 {

@@ -10,6 +10,17 @@ double SaturationPressure(double t);
 double AirDensity(double t, double rh);
 // Specific enthalpy of moist air, kJ per kg of dry air (t °C, rh %).
 double AirEnthalpy(double t, double rh);
+// Moisture content of moist air, kg of water per kg of dry air (t °C,
+// rh %): the d that AirEnthalpy computes with.
+double MoistureContent(double t, double rh);
+// The two terms of AirEnthalpy's bracket, in kJ: the heat of one kg of
+// dry air with d kg of vapour per kelvin, 4.1868 × (0.24 + 0.47 × d), and
+// the heat that turns one kg of water into vapour at t °C,
+// 4.1868 × (595 + 0.47 × t). The difference of two enthalpies splits
+// exactly into sensible and latent parts with them:
+//   h(t1, d1) − h(t2, d2) = MoistAirHeat(d1) × (t1 − t2) + (d1 − d2) × VaporisationHeat(t2)
+double MoistAirHeat(double d);
+double VaporisationHeat(double t);
 // Whether air of t °C and rh % can exist at standard pressure: its vapour
 // pressure stays below the atmosphere's (100 °C at 100 % does not). The
 // two formulas above still give numbers beyond it, but of no real air.

@@ -26,6 +26,15 @@
 
 namespace kelvane {
 
+// A heat gain as the part that warms the air (sensible) and the part
+// carried in as moisture (latent), W. Their sum is the gain; a latent part
+// may be negative (air drier than the room's), and then the sensible part
+// exceeds the gain.
+struct HeatSplit {
+    double sensible = 0.0;
+    double latent = 0.0;
+};
+
 // One opaque surface: a wall, the ceiling or the floor. Slot 0 holds
 // walls 5 and 6 as two surfaces.
 struct SurfaceWorking {
@@ -123,6 +132,22 @@ struct AirState {
     double humidity = 0.0;     // %
     double density = 0.0;      // kg/m³ (the room air only)
     double enthalpy = 0.0;     // kJ/kg
+    double moisture = 0.0;     // kg of water per kg of dry air
+};
+
+// How an air gain splits: per kg of dry air, sensible
+// cp × (t supply − t room) with cp = 4.1868 × (0.24 + 0.47 × d supply), and
+// latent (d supply − d room) × r with r = 4.1868 × (595 + 0.47 × t room);
+// the two add up to the enthalpy difference. Both are 0 when the gain is
+// (clamped at zero, or not computable).
+struct AirSplitWorking {
+    double specificHeat = 0.0;      // cp, kJ/(kg·°C)
+    double temperatureDifference = 0.0;  // t supply − t room, °C
+    double vaporisationHeat = 0.0;  // r, kJ/kg
+    double moistureDifference = 0.0;  // d supply − d room, kg/kg
+    double sensiblePerKilogram = 0.0;  // kJ/kg
+    double latentPerKilogram = 0.0;    // kJ/kg
+    HeatSplit split;                   // W
 };
 
 struct VentilationWorking {
@@ -146,6 +171,7 @@ struct VentilationWorking {
     double flow = 0.0;  // the flow that decides
     double raw = 0.0;
     double gain = 0.0;
+    AirSplitWorking split;
 };
 
 struct InfiltrationWorking {
@@ -160,6 +186,7 @@ struct InfiltrationWorking {
     double enthalpyDifference = 0.0;
     double raw = 0.0;
     double gain = 0.0;  // volume × air changes × density × Δh / 3.6
+    AirSplitWorking split;
 };
 
 struct PeopleWorking {
@@ -169,6 +196,10 @@ struct PeopleWorking {
     double perPerson = 0.0;        // W per person at this activity and set point
     double raw = 0.0;              // count × per person
     double gain = 0.0;
+    // The gain splits by the occupant table's sensible fraction (split.h).
+    double sensibleFraction = 0.0;
+    bool warmRoom = false;         // the table's warm-room column applies
+    HeatSplit split;
 };
 
 struct MaintenanceWorking {
@@ -178,6 +209,9 @@ struct MaintenanceWorking {
     double lumpPercent = 0.0;
     double base = 0.0;  // enclosures + apertures + ventilation, W
     double lump = 0.0;
+    // The lump splits as the gains it is a share of.
+    HeatSplit baseSplit;
+    HeatSplit lumpSplit;
 
     // Detailed.
     InfiltrationWorking infiltration;
@@ -201,6 +235,12 @@ struct SummaryWorking {
     double safetyPercent = 0.0;
     double safety = 0.0;          // safety % × G × 0.01
     double totalLoad = 0.0;       // G + safety
+    // The sums' splits; the margin splits as the total gain does.
+    HeatSplit ventInfSplit;
+    HeatSplit internalSplit;
+    HeatSplit totalGainSplit;
+    HeatSplit safetySplit;
+    HeatSplit totalLoadSplit;
 };
 
 // The room and its climate as the calculation saw them.

@@ -1,5 +1,6 @@
 #include "engine/workedtext.h"
 
+#include "engine/split.h"
 #include "model/lists.h"
 #include "units/americanunits.h"
 #include "units/units.h"
@@ -718,6 +719,270 @@ std::vector<std::string> designLines(const LoadDetails &d, UnitSystem units, std
     }
     out.push_back("Safety factor: " + f.trim(g.safetyPercent, 0) + " %");
     return out;
+}
+
+namespace {
+
+// A part of a split, to the report's one decimal.
+std::string part(const Fmt &f, double watts) { return f.heat(watts, 1); }
+
+// Specific heat of moist air per degree, kJ/(kg·°C) or BTU/(lb·°F).
+std::string specificHeat(const Fmt &f, double cp)
+{
+    return f.us() ? f.num(cp / (derived::kEnthalpy * exact::kFahrenheitPerCelsius), 4) + " BTU/(lb·°F)" : f.num(cp, 4) + " kJ/(kg·°C)";
+}
+
+std::string moisture(const Fmt &f, double d) { return f.num(d, 6) + (f.us() ? " lb/lb" : " kg/kg"); }
+
+// sensible = flow × ρ × cp × Δt / 3.6 and latent = flow × ρ × Δd × r / 3.6,
+// or with the American units' flow × 60 × ρ.
+void airSplitLines(std::vector<std::string> &out, const Fmt &f, const AirSplitWorking &w, const AirState &supply,
+                   const AirState &room, const std::string &flow, double density, double gain,
+                   const ReportCell &cell)
+{
+    if (gain == 0.0) {
+        out.push_back("The gain is 0, so sensible = 0 and latent = 0");
+        return;
+    }
+    out.push_back("Moisture content: d supply = " + moisture(f, supply.moisture) + ", d room = "
+                  + moisture(f, room.moisture));
+    out.push_back("cp = 4.1868 × (0.24 + 0.47 × d supply) = " + specificHeat(f, w.specificHeat)
+                  + "; r = 4.1868 × (595 + 0.47 × t room) = " + f.enthalpy(w.vaporisationHeat));
+    const std::string lead = f.us() ? flow + " × 60 min/h × " : flow + " × ";
+    const std::string tail = f.us() ? std::string() : " / 3.6";
+    const std::string words = f.us() ? "flow × 60 × density" : "flow × density";
+    out.push_back("Sensible = " + words + " × cp × (t supply − t room)" + tail + " = " + lead
+                  + f.density(density) + " × " + specificHeat(f, w.specificHeat) + " × "
+                  + f.difference(w.temperatureDifference) + tail + " = " + part(f, w.split.sensible));
+    out.push_back("Latent = " + words + " × (d supply − d room) × r" + tail + " = " + lead + f.density(density)
+                  + " × " + moisture(f, w.moistureDifference) + " × " + f.enthalpy(w.vaporisationHeat) + tail
+                  + " = " + part(f, w.split.latent));
+    out.push_back("Sensible + latent = " + part(f, w.split.sensible) + " + " + part(f, w.split.latent) + " = "
+                  + shown(f, cell));
+}
+
+// A part of a gain split as a whole splits: the lump, the safety margin.
+void proportionLines(std::vector<std::string> &out, const Fmt &f, const char *partName, double value,
+                     const char *wholeName, const HeatSplit &whole, double wholeGain, const HeatSplit &result)
+{
+    if (value == 0.0 || wholeGain == 0.0) {
+        out.push_back(std::string(partName) + " is 0, so sensible = 0 and latent = 0");
+        return;
+    }
+    const double share = whole.sensible / wholeGain;
+    out.push_back("Sensible share of the " + std::string(wholeName) + " = " + part(f, whole.sensible) + " / "
+                  + part(f, wholeGain) + " = " + f.num(share, 6));
+    out.push_back("Sensible = " + std::string(partName) + " × share = " + part(f, value) + " × " + f.num(share, 6)
+                  + " = " + part(f, result.sensible));
+    out.push_back("Latent = " + std::string(partName) + " − sensible = " + part(f, value) + " − "
+                  + part(f, result.sensible) + " = " + part(f, result.latent));
+}
+
+void sumLines(std::vector<std::string> &out, const Fmt &f, const char *words, const HeatSplit &a,
+              const HeatSplit &b, const HeatSplit &sum)
+{
+    out.push_back("Sensible = " + std::string(words) + " = " + part(f, a.sensible) + " + " + part(f, b.sensible)
+                  + " = " + part(f, sum.sensible));
+    out.push_back("Latent = " + std::string(words) + " = " + part(f, a.latent) + " + " + part(f, b.latent) + " = "
+                  + part(f, sum.latent));
+}
+
+void dryLine(std::vector<std::string> &out, const Fmt &f, const HeatSplit &s, const char *why)
+{
+    out.push_back("Sensible = " + part(f, s.sensible) + ", latent = 0 (" + why + ")");
+}
+
+void peopleSplitLines(std::vector<std::string> &out, const Fmt &f, const PeopleWorking &p, const HeatSplit &s)
+{
+    const OccupantHeat *o = occupantHeat(p.activity);
+    if (!o || p.gain == 0.0) {
+        out.push_back("The gain is 0, so sensible = 0 and latent = 0");
+        return;
+    }
+    std::string source = "Sensible fraction (" + std::string(o->activity) + ": \"" + std::string(o->sourceRow)
+                         + "\", " + f.heat(o->sensible, 0) + " of " + f.heat(o->total, 0) + " at "
+                         + f.temperature(24.0);
+    if (p.warmRoom)
+        source += ", × " + f.trim(kWarmRoomSensibleFactor, 2) + " in a room of " + f.temperature(kWarmRoomFrom)
+                  + " or warmer";
+    out.push_back(source + ") = " + f.num(p.sensibleFraction, 6));
+    out.push_back("Sensible = Q × fraction = " + part(f, p.gain) + " × " + f.num(p.sensibleFraction, 6) + " = "
+                  + part(f, s.sensible));
+    out.push_back("Latent = Q − sensible = " + part(f, p.gain) + " − " + part(f, s.sensible) + " = "
+                  + part(f, s.latent));
+}
+
+} // namespace
+
+std::vector<std::string> splitRowLines(const LoadDetails &d, const LoadSplit &split, const LoadSummary &summary,
+                                       WorkedTable table, int row, UnitSystem units,
+                                       std::string_view decimalSeparator)
+{
+    std::vector<std::string> out;
+    const Fmt f(units, decimalSeparator);
+    const SummaryWorking &s = d.summary;
+    const MaintenanceWorking &m = d.maintenance;
+    if (table == WorkedTable::Load) {
+        if (row < 0 || row >= kWorkedLoadRows || loadCell(summary, row).figure.empty())
+            return out;
+        const HeatSplit &r = split.load[static_cast<std::size_t>(row)];
+        switch (row) {
+        case 0: case 1: case 2: case 3:
+            dryLine(out, f, r, "heat through the room's surfaces brings no moisture");
+            break;
+        case 4:
+            if (m.detailed)
+                sumLines(out, f, "ventilation + infiltration", split.gains[15], split.gains[17], r);
+            else
+                out.push_back("Sensible = " + part(f, r.sensible) + ", latent = " + part(f, r.latent)
+                              + " (the ventilation's)");
+            break;
+        case 5:
+            if (m.detailed) {
+                out.push_back("Sensible = people + appliances + miscellaneous sources = "
+                              + part(f, split.gains[18].sensible) + " + " + part(f, split.gains[19].sensible) + " + "
+                              + part(f, split.gains[20].sensible) + " = " + part(f, r.sensible));
+                out.push_back("Latent = people's latent part = " + part(f, r.latent));
+            } else {
+                out.push_back("Sensible = " + part(f, r.sensible) + ", latent = " + part(f, r.latent)
+                              + " (the supplementary gains')");
+            }
+            break;
+        case 6:
+            proportionLines(out, f, "safety", s.safety, "total gain", s.totalGainSplit, s.totalGain, r);
+            break;
+        default:
+            sumLines(out, f, "total gain + safety", s.totalGainSplit, s.safetySplit, r);
+            break;
+        }
+        return out;
+    }
+    if (row < 0 || row >= kWorkedGainsRows || gainsCell(summary, row).figure.empty())
+        return out;
+    const HeatSplit &r = split.gains[static_cast<std::size_t>(row)];
+    if (row < 7) {
+        dryLine(out, f, r, "heat through a surface brings no moisture");
+    } else if (row < 15) {
+        dryLine(out, f, r, "heat through an aperture brings no moisture");
+    } else if (row == 15) {
+        const VentilationWorking &v = d.ventilation;
+        airSplitLines(out, f, v.split, v.supply, v.room, f.flow(v.flow), v.room.density, v.gain,
+                      gainsCell(summary, row));
+    } else if (row == 16) {
+        proportionLines(out, f, "lump", m.lump, "base", m.baseSplit, m.base, r);
+    } else if (row == 17) {
+        const InfiltrationWorking &i = m.infiltration;
+        airSplitLines(out, f, i.split, i.outdoor, i.room, f.flow(i.volume * i.airChanges), i.room.density, i.gain,
+                      gainsCell(summary, row));
+    } else if (row == 18) {
+        peopleSplitLines(out, f, m.people, r);
+    } else if (row == 19) {
+        dryLine(out, f, r, "electric appliances give off heat without moisture");
+    } else if (row == 20) {
+        dryLine(out, f, r, "entered as heat alone");
+    } else {
+        out.push_back("Sensible = sum of the rows' sensible parts = " + part(f, r.sensible));
+        out.push_back("Latent = sum of the rows' latent parts = " + part(f, r.latent));
+    }
+    return out;
+}
+
+std::vector<std::string> roomSplitLines(const LoadSplit &s, UnitSystem units, std::string_view decimalSeparator)
+{
+    const Fmt f(units, decimalSeparator);
+    std::vector<std::string> out;
+    out.push_back("Sensible load = " + part(f, s.sensible) + "; latent load = " + part(f, s.latent)
+                  + "; sensible + latent = " + part(f, s.total));
+    if (s.sensibleHeatRatio)
+        out.push_back("Sensible heat ratio SHR = sensible / total = " + part(f, s.sensible) + " / "
+                      + part(f, s.total) + " = " + f.num(*s.sensibleHeatRatio, 2));
+    else
+        out.push_back("Sensible heat ratio: none (no load)");
+    const std::string kg = f.num(s.moistureKilogramsPerHour, 3) + " kg/h";
+    const std::string lb = f.num(s.moisturePoundsPerHour, 3) + " lb/h";
+    if (f.us())
+        out.push_back("Moisture to remove = latent / r = " + part(f, s.latent) + " / "
+                      + f.enthalpy(s.vaporisationHeat) + " = " + lb + " (" + kg + ")");
+    else
+        out.push_back("Moisture to remove = latent × 3.6 / r = " + part(f, s.latent) + " × 3.6 / "
+                      + f.enthalpy(s.vaporisationHeat) + " = " + kg + " (" + lb + ")");
+
+    const std::string supply = "Supply air at " + f.temperature(s.supplyTemperature);
+    if (!s.supplyFlow) {
+        out.push_back(supply + ": no airflow ("
+                      + (s.sensible > 0.0 ? std::string("the supply air is not colder than the room")
+                                          : std::string("no sensible load to remove"))
+                      + ")");
+        return out;
+    }
+    const std::string m3h = f.num(*s.supplyFlow, 1) + " m³/h";
+    const std::string ls = f.num(s.supplyLitresPerSecond, 1) + " L/s";
+    const std::string cfm = f.num(s.supplyCubicFeetPerMinute, 1) + " cu.ft/min";
+    if (f.us())
+        out.push_back(supply + ": flow = sensible / (60 × density × cp × (t room − t supply)) = "
+                      + part(f, s.sensible) + " / (60 min/h × " + f.density(s.density) + " × "
+                      + specificHeat(f, s.specificHeat) + " × " + f.difference(s.supplyDifference) + ") = " + cfm
+                      + " (" + m3h + ", " + ls + ")");
+    else
+        out.push_back(supply + ": flow = sensible × 3.6 / (density × cp × (t room − t supply)) = "
+                      + part(f, s.sensible) + " × 3.6 / (" + f.density(s.density) + " × "
+                      + specificHeat(f, s.specificHeat) + " × " + f.difference(s.supplyDifference) + ") = " + m3h
+                      + " (" + ls + ", " + cfm + ")");
+    if (s.supplyAirChanges)
+        out.push_back("Supply air changes = flow / room volume = " + (f.us() ? cfm : m3h) + " / "
+                      + f.volume(s.volume) + (f.us() ? " × 60 min/h" : "") + " = " + f.num(*s.supplyAirChanges, 1)
+                      + " per hour");
+    return out;
+}
+
+std::vector<std::string> splitSummaryLines(const LoadSplit &s, UnitSystem units, std::string_view decimalSeparator)
+{
+    const Fmt f(units, decimalSeparator);
+    const auto load = [&](const char *name, double watts) {
+        const std::string kw = f.num(watts / 1000.0, 2) + " kW";
+        return std::string(name) + part(f, watts) + (f.us() ? " (" + f.num(watts, 1) + " W)" : " (" + kw + ")");
+    };
+    std::vector<std::string> out{load("Sensible load: ", s.sensible), load("Latent load: ", s.latent)};
+    out.push_back("Sensible heat ratio: " + (s.sensibleHeatRatio ? f.num(*s.sensibleHeatRatio, 2) : std::string("none")));
+    const std::string kg = f.num(s.moistureKilogramsPerHour, 3) + " kg/h";
+    const std::string lb = f.num(s.moisturePoundsPerHour, 3) + " lb/h";
+    out.push_back("Moisture to remove: " + (f.us() ? lb + " (" + kg + ")" : kg + " (" + lb + ")"));
+    if (!s.supplyFlow) {
+        out.push_back("Supply airflow: none");
+        return out;
+    }
+    const std::string m3h = f.num(*s.supplyFlow, 1) + " m³/h";
+    const std::string ls = f.num(s.supplyLitresPerSecond, 1) + " L/s";
+    const std::string cfm = f.num(s.supplyCubicFeetPerMinute, 1) + " cu.ft/min";
+    out.push_back("Supply airflow: " + (f.us() ? cfm + " (" + m3h + ", " + ls + ")" : m3h + " = " + ls + " (" + cfm + ")"));
+    if (s.supplyAirChanges)
+        out.push_back("Supply air changes: " + f.num(*s.supplyAirChanges, 1) + " per hour");
+    return out;
+}
+
+std::vector<std::string> occupantHeatLines(UnitSystem units, std::string_view decimalSeparator)
+{
+    const Fmt f(units, decimalSeparator);
+    std::vector<std::string> out{"Heat of occupants split by " + std::string(kOccupantHeatSource) + ":"};
+    for (const OccupantHeat &o : kOccupantHeat)
+        out.push_back(std::string(o.activity) + " activity (\"" + std::string(o.sourceRow) + "\"): sensible "
+                      + f.heat(o.sensible, 0) + " + latent " + f.heat(o.latent, 0) + " = " + f.heat(o.total, 0)
+                      + " at " + f.temperature(24.0) + ", sensible fraction " + f.num(o.sensible / o.total, 4));
+    out.push_back("From " + f.temperature(kWarmRoomFrom) + " on (nearer the source's " + f.temperature(27.0)
+                  + "): the total the same, the sensible part × " + f.trim(kWarmRoomSensibleFactor, 2)
+                  + ", the latent part larger by as much");
+    return out;
+}
+
+std::vector<std::string> splitSizingLines(const LoadSplit &s, UnitSystem units, std::string_view decimalSeparator)
+{
+    const Fmt f(units, decimalSeparator);
+    const auto capacity = [&](const char *name, double watts) {
+        const std::string metric = f.num(watts, 1) + " W = " + f.num(watts / 1000.0, 2) + " kW";
+        const std::string imperial = f.num(watts / rounded::kWattsPerBtuh, 1) + " BTU/h";
+        return std::string(name) + (f.us() ? imperial + " = " + metric : metric + " = " + imperial);
+    };
+    return {capacity("Sensible capacity: ", s.sensible), capacity("Latent capacity: ", s.latent)};
 }
 
 } // namespace kelvane

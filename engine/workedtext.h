@@ -66,4 +66,31 @@ std::vector<WorkedValue> workedValues(const LoadDetails &details, const LoadSumm
 std::vector<std::string> designLines(const LoadDetails &details, UnitSystem units,
                                      std::string_view decimalSeparator = ".");
 
+// Sensible and latent parts (split.h), as text in the same manner.
+struct LoadSplit;
+
+// How one row splits: each step a line ending in its number, the last
+// lines the sensible and latent parts. Empty for a blank row.
+std::vector<std::string> splitRowLines(const LoadDetails &details, const LoadSplit &split,
+                                       const LoadSummary &summary, WorkedTable table, int row, UnitSystem units,
+                                       std::string_view decimalSeparator = ".");
+
+// The room's sensible and latent load, sensible heat ratio, moisture to
+// remove, supply airflow and its air changes, each with its formula.
+std::vector<std::string> roomSplitLines(const LoadSplit &split, UnitSystem units,
+                                        std::string_view decimalSeparator = ".");
+
+// The same room figures in short, without their formulas, for a panel.
+std::vector<std::string> splitSummaryLines(const LoadSplit &split, UnitSystem units,
+                                           std::string_view decimalSeparator = ".");
+
+// Where the occupants' sensible and latent heat comes from: the source
+// and the table's rows, one per line.
+std::vector<std::string> occupantHeatLines(UnitSystem units, std::string_view decimalSeparator = ".");
+
+// The sensible and latent capacity the unit must have, for the size
+// section beside sizingLines (sizing.h).
+std::vector<std::string> splitSizingLines(const LoadSplit &split, UnitSystem units,
+                                          std::string_view decimalSeparator = ".");
+
 } // namespace kelvane

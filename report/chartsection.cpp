@@ -4,6 +4,7 @@
 #include "report/loadchartview.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace kelvane {
@@ -19,16 +20,27 @@ ChartSection::ChartSection()
     m_gainsChart->setObjectName(QStringLiteral("chkChartGains"));
     m_gainsChart->setFont(regularFont());
     connect(m_gainsChart, &QCheckBox::toggled, this, &ChartSection::calculationChanged);
+    m_latentChart = new QCheckBox(QStringLiteral("Show the &latent parts"));
+    m_latentChart->setObjectName(QStringLiteral("chkChartLatent"));
+    m_latentChart->setFont(regularFont());
+    connect(m_latentChart, &QCheckBox::toggled, this, &ChartSection::calculationChanged);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_chartView, 1);
-    layout->addWidget(m_gainsChart);
+    auto *options = new QHBoxLayout;
+    options->addWidget(m_gainsChart);
+    options->addWidget(m_latentChart);
+    options->addStretch(1);
+    layout->addLayout(options);
 }
 
 void ChartSection::calculationChanged()
 {
     const ReportCalculation &c = calculation();
     const bool gains = m_gainsChart->isChecked();
-    m_chartView->setChart(loadChart(c.summary, c.units, gains ? ChartRows::Gains : ChartRows::Load, c.decimalSeparator));
+    LoadChart chart = loadChart(c.summary, c.units, gains ? ChartRows::Gains : ChartRows::Load, c.decimalSeparator);
+    if (m_latentChart->isChecked())
+        addLatentParts(chart, loadSplit(c.details), c.units);
+    m_chartView->setChart(std::move(chart));
     m_chartView->setAccessibleName(gains ? QStringLiteral("Bar chart of the gains rows")
                                          : QStringLiteral("Bar chart of the load rows"));
 }

@@ -25,6 +25,7 @@ protected:
 private:
     LoadChartView *m_chartView = nullptr;
     QCheckBox *m_gainsChart = nullptr;
+    QCheckBox *m_latentChart = nullptr;
 };
 
 } // namespace kelvane

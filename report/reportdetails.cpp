@@ -2,6 +2,7 @@
 
 #include "report/chartsection.h"
 #include "report/sizingsection.h"
+#include "report/splitsection.h"
 #include "report/workingsection.h"
 
 #include <QHBoxLayout>
@@ -32,6 +33,7 @@ ReportDetails::ReportDetails(QWidget *parent) : QWidget(parent)
     addSection(m_chart = new ChartSection, 4);
     addSection(m_working = new WorkingSection, 4);
     addSection(m_sizing = new SizingSection, 3);
+    addSection(m_split = new SplitSection, 3);
     connect(m_working, &WorkingSection::rowChosen, this, &ReportDetails::rowChosen);
 
     // Enough for the chart's nine lines at a readable size and the four

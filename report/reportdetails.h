@@ -27,6 +27,7 @@ namespace kelvane {
 
 class ChartSection;
 class SizingSection;
+class SplitSection;
 class WorkingSection;
 
 class ReportDetails : public QWidget {
@@ -68,6 +69,8 @@ public:
     QString workingText() const;
     QString workingTitle() const;
     const LoadChart &chart() const;
+    // The sensible and latent section and its supply air temperature.
+    SplitSection &split() const { return *m_split; }
 
 Q_SIGNALS:
     void rowChosen(kelvane::TableRow row);
@@ -80,6 +83,7 @@ private:
     ChartSection *m_chart = nullptr;
     WorkingSection *m_working = nullptr;
     SizingSection *m_sizing = nullptr;
+    SplitSection *m_split = nullptr;
     std::vector<DetailsSection *> m_all;
 
     ReportCalculation m_calculation;

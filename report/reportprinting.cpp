@@ -1,6 +1,7 @@
 #include "report/reportprinting.h"
 
 #include "report/reportscreen.h"
+#include "report/splitsection.h"
 #include "shared/appcontext.h"
 #include "shared/userprompts.h"
 
@@ -66,7 +67,8 @@ CalculationSheet ReportPrinting::sheet() const
     const Session &session = m_screen.context().session;
     return kelvane::calculationSheet(session.record, session.caches, session.units,
                                      QString::fromStdString(userNumberLocale().decimalSeparator), m_roomType,
-                                     QDir::toNativeSeparators(QString::fromStdString(session.currentFileName)));
+                                     QDir::toNativeSeparators(QString::fromStdString(session.currentFileName)),
+                                     m_screen.details().split().supplyTemperature());
 }
 
 Result<ReportContent> ReportPrinting::preparedReport()

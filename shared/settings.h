@@ -21,6 +21,9 @@ inline constexpr auto kSettingsApplication = "Kelvane 2.0e";
 inline constexpr auto kSettingsSection = "Startup";
 inline constexpr auto kDatabaseFileKey = "Databasefile";
 inline constexpr auto kUnitsKey = "Units";
+// The Report screen's supply air temperature, °C (engine/split.h reads it).
+inline constexpr auto kReportSection = "Report";
+inline constexpr auto kSupplyAirTemperatureKey = "SupplyAirTemperature";
 
 // Where the store lives (for messages and tests).
 QString settingsFileName();

@@ -28,6 +28,7 @@ body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; font-si
 .section { font-size: 11pt; font-weight: bold; color: #1f3a5f; margin-top: 12px; margin-bottom: 4px; }
 .row { font-size: 9pt; font-weight: bold; color: #1f3a5f; margin-top: 7px; margin-bottom: 1px; }
 .step { margin-top: 0px; margin-bottom: 1px; margin-left: 12px; }
+.split { margin-top: 0px; margin-bottom: 1px; margin-left: 12px; color: #2f5d50; }
 .item { margin-top: 0px; margin-bottom: 2px; }
 .note { margin-top: 0px; margin-bottom: 2px; font-style: italic; }
 .footer { font-size: 7pt; color: #6b7785; margin-top: 14px; }
@@ -48,8 +49,10 @@ QString rowCaption(const WorkedBlock &b)
 } // namespace
 
 CalculationSheet calculationSheet(const LoadDetails &details, const LoadSummary &summary, UnitSystem units,
-                                  const QString &decimalSeparator, RoomType roomType, const QString &projectFile)
+                                  const QString &decimalSeparator, RoomType roomType, const QString &projectFile,
+                                  double supplyTemperature)
 {
+    const LoadSplit split = loadSplit(details, supplyTemperature);
     const std::string sep = decimalSeparator.toStdString();
     QString h;
     h += QStringLiteral("<html><head><meta charset=\"utf-8\">") + QLatin1String(kStyle) + QStringLiteral("</head><body>");
@@ -63,12 +66,31 @@ CalculationSheet calculationSheet(const LoadDetails &details, const LoadSummary 
     h += QStringLiteral("<p class=\"section\">Equipment Size</p>");
     for (const std::string &line : sizingLines(equipmentSize(details), units, sep))
         h += QStringLiteral("<p class=\"item\">") + html(line) + QStringLiteral("</p>");
+    for (const std::string &line : splitSizingLines(split, units, sep))
+        h += QStringLiteral("<p class=\"item\">") + html(line) + QStringLiteral("</p>");
     const auto notes = plausibilityNotes(details, roomType, units, sep);
     for (const PlausibilityNote &note : notes)
         h += QStringLiteral("<p class=\"note\">Note: ") + html(note.text) + QStringLiteral("</p>");
     if (notes.empty())
         h += QStringLiteral("<p class=\"note\">The load per floor area lies within the typical band for ")
              + html(std::string(roomTypeBand(roomType).caption)) + QStringLiteral(".</p>");
+    const auto splitNoted = splitNotes(split, units, sep);
+    for (const SplitNote &note : splitNoted) {
+        if (note.kind == SplitNoteKind::ChosenBySensible)
+            h += QStringLiteral("<p class=\"note\">Note: ") + html(note.text) + QStringLiteral("</p>");
+    }
+
+    // What the unit must do besides its total: the sensible and latent
+    // load, the moisture and the air.
+    h += QStringLiteral("<p class=\"section\">Sensible and Latent Load</p>");
+    for (const std::string &line : roomSplitLines(split, units, sep))
+        h += QStringLiteral("<p class=\"item\">") + html(line) + QStringLiteral("</p>");
+    for (const SplitNote &note : splitNoted) {
+        if (note.kind != SplitNoteKind::ChosenBySensible)
+            h += QStringLiteral("<p class=\"note\">Note: ") + html(note.text) + QStringLiteral("</p>");
+    }
+    for (const std::string &line : occupantHeatLines(units, sep))
+        h += QStringLiteral("<p class=\"item\">") + html(line) + QStringLiteral("</p>");
 
     CalculationSheet sheet;
 #ifdef KELVANE_SHEET_HAS_CHART
@@ -90,6 +112,8 @@ CalculationSheet calculationSheet(const LoadDetails &details, const LoadSummary 
         h += QStringLiteral("<p class=\"row\">") + rowCaption(block).toHtmlEscaped() + QStringLiteral("</p>");
         for (const std::string &line : block.lines)
             h += QStringLiteral("<p class=\"step\">") + html(line) + QStringLiteral("</p>");
+        for (const std::string &line : splitRowLines(details, split, summary, block.table, block.row, units, sep))
+            h += QStringLiteral("<p class=\"split\">") + html(line) + QStringLiteral("</p>");
     }
 
     h += QStringLiteral("<p class=\"footer\">Each block ends on the figure the report prints. Intermediate values "
@@ -101,11 +125,12 @@ CalculationSheet calculationSheet(const LoadDetails &details, const LoadSummary 
 }
 
 CalculationSheet calculationSheet(const ProjectRecord &record, const ReferenceCaches &caches, UnitSystem units,
-                                  const QString &decimalSeparator, RoomType roomType, const QString &projectFile)
+                                  const QString &decimalSeparator, RoomType roomType, const QString &projectFile,
+                                  double supplyTemperature)
 {
     LoadDetails details;
     const LoadSummary summary = Recalculate(record, caches, units, decimalSeparator.toStdString(), &details);
-    return calculationSheet(details, summary, units, decimalSeparator, roomType, projectFile);
+    return calculationSheet(details, summary, units, decimalSeparator, roomType, projectFile, supplyTemperature);
 }
 
 } // namespace kelvane

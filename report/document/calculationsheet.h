@@ -10,6 +10,7 @@
 
 #include "engine/loadsummary.h"
 #include "engine/sizing.h"
+#include "engine/split.h"
 #include "engine/worked.h"
 
 #include <QString>
@@ -33,12 +34,15 @@ struct CalculationSheet {
 // The name of the placeholder image that reserves the chart's area.
 inline constexpr auto kSheetChartImage = "kelvane-chart:";
 
-// `projectFile` is shown in the heading as the first page shows it.
+// `projectFile` is shown in the heading as the first page shows it; the
+// supply airflow is worked at `supplyTemperature`, °C.
 CalculationSheet calculationSheet(const LoadDetails &details, const LoadSummary &summary, UnitSystem units,
-                                  const QString &decimalSeparator, RoomType roomType, const QString &projectFile);
+                                  const QString &decimalSeparator, RoomType roomType, const QString &projectFile,
+                                  double supplyTemperature = kDefaultSupplyTemperature);
 
 // Computes the project and builds its sheet.
 CalculationSheet calculationSheet(const ProjectRecord &record, const ReferenceCaches &caches, UnitSystem units,
-                                  const QString &decimalSeparator, RoomType roomType, const QString &projectFile);
+                                  const QString &decimalSeparator, RoomType roomType, const QString &projectFile,
+                                  double supplyTemperature = kDefaultSupplyTemperature);
 
 } // namespace kelvane

@@ -110,9 +110,12 @@ LoadChart loadChart(const LoadSummary &summary, UnitSystem units, ChartRows rows
         texts.insert(qs(field.name), QString::fromStdString(field.text));
 
     LoadChart chart;
+    chart.rows = rows;
     const bool load = rows == ChartRows::Load;
+    int position = -1;
     chart.title = qs(load ? loadHeader(units) : gainHeader(units));
     for (const ReportRow &row : load ? loadRows() : gainsRows()) {
+        ++position;
         const auto source = sourceOf(row.figureField);
         const QString figure = texts.value(row.figureField);
         if (!source) {
@@ -120,7 +123,8 @@ LoadChart loadChart(const LoadSummary &summary, UnitSystem units, ChartRows rows
             chart.totalShare = texts.value(row.shareField);
             continue;
         }
-        ChartBar bar{row.text, figure, texts.value(row.shareField), readFigure(figure, decimalSeparator), *source};
+        ChartBar bar{row.text, figure, texts.value(row.shareField), readFigure(figure, decimalSeparator), *source,
+                     position, std::nullopt};
         // A gains chart leaves out what the table leaves blank and what
         // adds nothing (an aperture without product); the load chart is a
         // fixed breakdown and keeps its empty parts.
@@ -129,6 +133,20 @@ LoadChart loadChart(const LoadSummary &summary, UnitSystem units, ChartRows rows
         chart.bars.push_back(std::move(bar));
     }
     return chart;
+}
+
+void addLatentParts(LoadChart &chart, const LoadSplit &split, UnitSystem units)
+{
+    for (ChartBar &bar : chart.bars) {
+        const auto row = static_cast<std::size_t>(bar.row);
+        const bool load = chart.rows == ChartRows::Load;
+        if (bar.row < 0 || row >= (load ? split.load.size() : split.gains.size()))
+            continue;
+        const double latent = load ? split.load[row].latent : split.gains[row].latent;
+        bar.latent = toShown(latent, Quantity::ReportHeat, units);
+    }
+    if (!chart.bars.empty())
+        chart.title += QStringLiteral("  \u2014 dotted: latent part");
 }
 
 ChartFill chartFill(ChartSource source)
@@ -199,6 +217,10 @@ void paintLoadChart(QPainter &painter, const QRectF &area, const LoadChart &char
         labelWidth = std::max(labelWidth, fm.horizontalAdvance(valueLabel(bar)));
         lo = std::min(lo, bar.value);
         hi = std::max(hi, bar.value);
+        if (bar.latent) {  // a negative latent part reaches beyond the figure
+            lo = std::min(lo, bar.value - *bar.latent);
+            hi = std::max(hi, bar.value - *bar.latent);
+        }
     }
     captionWidth = std::min(captionWidth + pad, area.width() * 0.55);
     labelWidth = std::min(labelWidth + pad, area.width() * 0.3);
@@ -265,6 +287,19 @@ void paintLoadChart(QPainter &painter, const QRectF &area, const LoadChart &char
             painter.setPen(QPen(ink, line));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(rect);
+        }
+        if (bar.latent && *bar.latent != 0.0 && bar.value != 0.0) {
+            const double from = xOf(bar.value - *bar.latent);
+            const double to = xOf(bar.value);
+            const QRectF part(QPointF(std::min(from, to), rect.top()), QPointF(std::max(from, to), rect.bottom()));
+            if (*bar.latent > 0.0) {
+                painter.fillRect(part, Qt::white);
+                painter.fillRect(part, QBrush(QColor(0x1f, 0x5f, 0x8f), Qt::Dense5Pattern));
+                painter.setPen(QPen(ink, line));
+            } else {
+                painter.setPen(QPen(ink, line, Qt::DashLine));
+            }
+            painter.drawRect(part);
         }
         y += pitch;
     }

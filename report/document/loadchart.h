@@ -20,12 +20,14 @@
 // rectangle (rows shrink to fit), keeps to it, and restores the painter.
 
 #include "engine/loadsummary.h"
+#include "engine/split.h"
 #include "model/session.h"
 
 #include <QColor>
 #include <QRectF>
 #include <QString>
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +60,11 @@ struct ChartBar {
     QString share;    // the row's share text (no unit)
     double value = 0.0;  // the figure read back: the bar's length
     ChartSource source = ChartSource::EnclosureTemp;
+    int row = -1;        // position in its table (engine/workedtext.h numbering)
+    // The row's latent part in the shown unit, when the chart shows the
+    // parts: drawn dotted at the bar's end; a negative one (dry air) as
+    // a dashed outline beyond it, where the sensible part reaches.
+    std::optional<double> latent;
 };
 
 struct LoadChart {
@@ -65,7 +72,11 @@ struct LoadChart {
     QString totalFigure; // the table's "Total" figure and share
     QString totalShare;
     std::vector<ChartBar> bars;  // in the table's order
+    ChartRows rows = ChartRows::Load;
 };
+
+// Gives every bar of `chart` its row's latent part from `split`.
+void addLatentParts(LoadChart &chart, const LoadSplit &split, UnitSystem units);
 
 // The bars of `rows` for a calculation shown in `units` with
 // `decimalSeparator` (the one its texts were formatted with).

@@ -18,12 +18,15 @@
 //  - the shares of a table add up to 100 within the rounding of the
 //    figures, when the total is not 0 and every input could be used;
 //  - the separator changes nothing but itself, and the same record gives
-//    the same texts twice.
+//    the same texts twice;
+//  - every row's sensible and latent parts are finite and add up to its
+//    figure within the rounding of the figure.
 
 #include "fuzzcheck.h"
 
 #include "engine/loadsummary.h"
 #include "engine/workedtext.h"
+#include "engine/split.h"
 #include "model/projectfile.h"
 #include "units/exactvalues.h"
 #include "units/refill.h"
@@ -205,6 +208,40 @@ void checkSummary(const LoadSummary &s, UnitSystem units, std::string_view separ
     checkShares({&s.env, &s.sol, &s.prod, &s.resp, &s.amb, &s.sup, &s.safe}, s.totalLoad, sep, "loads");
 }
 
+// The parts of each row add up to the row as shown: within half a tenth
+// of its rounding and the arithmetic of sums of large parts.
+void checkSplit(const Session &session, const LoadSummary &s)
+{
+    LoadDetails details;
+    Recalculate(session.record, session.caches, session.units, ".", &details);
+    const LoadSplit split = loadSplit(details);
+    const auto check = [&](const HeatSplit &p, const ReportCell &cell, const char *table, std::size_t row) {
+        const std::string where = std::string(table) + " row " + std::to_string(row) + " \"" + cell.figure + "\": "
+                                  + std::to_string(p.sensible) + " + " + std::to_string(p.latent);
+        FUZZ_CHECK(std::isfinite(p.sensible) && std::isfinite(p.latent), where);
+        if (cell.figure.empty()) {
+            FUZZ_CHECK(p.sensible == 0.0 && p.latent == 0.0, where);
+            return;
+        }
+        const double sum = toShown(p.sensible + p.latent, Quantity::ReportHeat, session.units);
+        const double magnitude = toShown(std::fabs(p.sensible) + std::fabs(p.latent), Quantity::ReportHeat,
+                                         session.units);
+        FUZZ_CHECK(std::fabs(sum - plainValue(cell.figure)) <= 0.05 + 1e-12 * magnitude + 1e-9, where);
+    };
+    static const std::size_t kSlots[7] = {1, 2, 3, 4, 0, kCeiling, kFloor};
+    for (std::size_t i = 0; i < 7; ++i)
+        check(split.gains[i], s.walls[kSlots[i]], "gains", i);
+    for (std::size_t a = 1; a <= 8; ++a)
+        check(split.gains[a + 6], s.apertures[a], "gains", a + 6);
+    check(split.gains[15], s.ventilation, "gains", 15);
+    for (std::size_t m = 0; m < 5; ++m)
+        check(split.gains[16 + m], s.maintenance[m], "gains", 16 + m);
+    check(split.gains[21], s.totalGain, "gains", 21);
+    const ReportCell *load[] = {&s.env, &s.sol, &s.prod, &s.resp, &s.amb, &s.sup, &s.safe, &s.totalLoad};
+    for (std::size_t i = 0; i < 8; ++i)
+        check(split.load[i], *load[i], "load", i);
+}
+
 // Whether `text` is `withPoint` with its point (if any) written as
 // `separator`, and nothing else changed.
 bool sameButSeparator(std::string_view text, std::string_view withPoint, std::string_view separator)
@@ -253,6 +290,8 @@ LoadSummary calculate(const Session &session, std::string_view separator)
 {
     const LoadSummary s = Recalculate(session.record, session.caches, session.units, ".");
     checkSummary(s, session.units, ".");
+    if (!s.invalidInput)
+        checkSplit(session, s);
     const auto points = totalsFields(s, session.units, "", "");
 
     const std::string_view sep = effective(separator);

@@ -3,6 +3,7 @@
 // row's working in the report's unit system.
 
 #include "common/testbase.h"
+#include "engine/split.h"
 #include "engine/workedtext.h"
 #include "report/document/calculationsheet.h"
 #include "report/document/reportdocument.h"
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void sheetFollowsTheUnchangedFirstPage_data();
     void sheetFollowsTheUnchangedFirstPage();
     void sheetTextWorksEveryRow();
+    void sheetSplitsEveryRow();
     void noSheetNoPages();
 };
 
@@ -119,6 +121,32 @@ void TestCalcSheet::sheetFollowsTheUnchangedFirstPage()
         QVERIFY2(sheetText.contains(QString::fromStdString(text) + QLatin1Char(' ') + unit), figure);
     }
     QVERIFY(sheetText.contains(QStringLiteral("Next nominal room unit")));
+}
+
+void TestCalcSheet::sheetSplitsEveryRow()
+{
+    for (const UnitSystem units : {UnitSystem::International, UnitSystem::American}) {
+        const Busy b = busy(units);
+        const ReportDocument document(
+            b.firstPage, calculationSheet(b.record, b.caches, units, QStringLiteral("."), RoomType::Unspecified,
+                                          QStringLiteral("/projects/busy.rcf"), 14.0));
+        const QString text = document.sheetPlainText();
+        const LoadSplit split = loadSplit(b.details, 14.0);
+        QVERIFY(text.contains(QStringLiteral("Sensible and Latent Load")));
+        for (const auto &lines : {roomSplitLines(split, units), occupantHeatLines(units), splitSizingLines(split, units)})
+            for (const std::string &line : lines)
+                QVERIFY2(text.contains(QString::fromStdString(line)), line.c_str());
+        QVERIFY(text.contains(QString::fromStdString(std::string(kOccupantHeatSource))));
+        int rows = 0;
+        for (const WorkedBlock &block : workedRows(b.details, b.summary, units)) {
+            const auto lines = splitRowLines(b.details, split, b.summary, block.table, block.row, units);
+            QVERIFY(!lines.empty());
+            for (const std::string &line : lines)
+                QVERIFY2(text.contains(QString::fromStdString(line)), line.c_str());
+            ++rows;
+        }
+        QVERIFY(rows > 20);
+    }
 }
 
 void TestCalcSheet::sheetTextWorksEveryRow()

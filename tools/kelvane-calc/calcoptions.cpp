@@ -1,5 +1,8 @@
 #include "tools/kelvane-calc/calcoptions.h"
 
+#include "units/units.h"
+
+#include <cmath>
 #include <string_view>
 
 namespace kelvane::calc {
@@ -64,7 +67,7 @@ Result<CalcOptions> parseCalcOptions(const std::vector<std::string> &args)
             value = arg.substr(eq + 1);
         }
         if (name != "--db" && name != "--units" && name != "--format" && name != "--pdf" && name != "--room-type" &&
-            name != "--headers")
+            name != "--headers" && name != "--supply-air")
             return usageError("unknown option '" + name + "'");
         if (!value) {
             if (i + 1 >= args.size())
@@ -89,6 +92,11 @@ Result<CalcOptions> parseCalcOptions(const std::vector<std::string> &args)
             if (*value != "fields" && *value != "captions")
                 return usageError("unknown header kind '" + *value + "' (use fields or captions)");
             options.csvCaptions = *value == "captions";
+        } else if (name == "--supply-air") {
+            const auto t = parseLocaleNumber(*value, NumberLocale{".", ""});
+            if (!t || !std::isfinite(*t))
+                return usageError("the supply air temperature '" + *value + "' is not a number");
+            options.supplyAir = *t;
         } else if (name == "--units") {
             options.units = unitsNamed(*value);
             if (!options.units)
@@ -171,6 +179,11 @@ Options:
                      (captions: Heat Gain Total (W), Enclosures (temp.
                      diff.) (W), ..., Heat Load Total (W), and Room, Count,
                      Load (kW) and so on for the other columns).
+  --supply-air T     the supply air temperature of the supply airflow, in
+                     the report's unit (°C, or °F with us). Default: the one
+                     set on Kelvane's Report screen (settings group
+                     "Report", "SupplyAirTemperature", °C), else 13 °C
+                     (55 °F); kept within 5 to 25 °C.
   -h, --help         show this help and exit.
 
 Sizing (text: "Equipment Size" under each room's tables; json: "sizing"):
@@ -200,6 +213,22 @@ intermediate values as numbers in stored units, the unit ending the name:
 "flow m3/h", "room enthalpy kJ/kg", ...; the last is always "gain W" or,
 in the load table, "load W") and "working" (the formula in words and
 numbers, one step per text, the last ending on the row's figure).
+
+Sensible and latent load (text: "Sensible and Latent Load" under the
+sizing, whose lines add the sensible and latent capacity; json: "split";
+csv with --sizing: the columns "sensible kW", "latent kW", "sensible
+BTU/h", "latent BTU/h", "SHR", "moisture kg/h", "moisture lb/h", "supply
+air C", "supply m3/h", "supply L/s", "supply cu.ft/min", "supply air
+changes" before the sizing columns, their notes in "notes"). "split"
+holds "rows" (keyed like "details", each {"sensible W", "latent W"}),
+"sensible W", "latent W", "total W", "SHR" (null without a load),
+"moisture kg/h", "moisture lb/h", "supply air C", "supply m3/h", "supply
+L/s", "supply cu.ft/min", "supply air changes" (null without an airflow),
+"notes" (a list of {"kind", "text"}: "low ratio", "negative latent",
+"supply not colder", "few air changes", "many air changes", "chosen by
+sensible") and "working" (the room figures' formulas, one step per text).
+The parts of each row add up to its figure. See the help topic "Sensible
+and latent load".
 
 A file that cannot be read, or is shorter than a project file, is reported
 on standard error and left out; the other files are still processed. A file

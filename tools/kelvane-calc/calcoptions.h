@@ -26,6 +26,7 @@ struct CalcOptions {
     bool csvCaptions = false;                 // --headers captions
     RoomType roomType = RoomType::Unspecified;  // --room-type
     // Project files, folders of them, or one job file.
+    std::optional<double> supplyAir;          // --supply-air, in the report's temperature unit
     std::vector<std::string> projectFiles;
     bool help = false;
 };

@@ -5,6 +5,8 @@
 #include "shared/jobfile/jobfile.h"
 #include "shared/settings.h"
 #include "shared/startup.h"
+#include "engine/split.h"
+#include "units/units.h"
 #include "tools/kelvane-calc/figures.h"
 #include "tools/kelvane-calc/pdfpages.h"
 #include "tools/kelvane-calc/referencedata.h"
@@ -27,6 +29,7 @@ constexpr auto kDefaultDatabase = "kelvane.mdb";
 struct StartValues {
     QString databaseFile;
     UnitSystem units = UnitSystem::International;
+    double supplyTemperature = kDefaultSupplyTemperature;  // °C
 };
 
 // What the command line leaves open comes from the program's settings,
@@ -41,6 +44,15 @@ Result<StartValues> startValues(const CalcOptions &options, const ProgramFolders
         if (!text)
             return text.error();
         values.units = unitsFromSetting(text.value());
+    }
+    if (options.supplyAir) {
+        const double celsius = toStored(*options.supplyAir, Quantity::Temperature, values.units);
+        values.supplyTemperature = supplyTemperatureWithin(celsius);
+    } else {
+        const auto text = ReadSetting(QString::fromLatin1(kReportSection), QString::fromLatin1(kSupplyAirTemperatureKey));
+        if (!text)
+            return text.error();
+        values.supplyTemperature = supplyTemperatureFromSetting(text.value().toStdString());
     }
     if (options.databaseFile) {
         values.databaseFile = QString::fromStdString(*options.databaseFile);
@@ -260,11 +272,12 @@ int runCalc(const CalcOptions &options, const ProgramFolders &folders, std::ostr
             }
             messages.say(name, room.message + " The file is reported as a new default project, as Kelvane shows it.");
         }
-        const RoomTexts texts = roomTexts(room.session, separator);
+        const double supply = start.value().supplyTemperature;
+        const RoomTexts texts = roomTexts(room.session, separator, supply);
         writer->room({file, room.outcome == RoomOutcome::Replaced ? std::string_view(room.message) : std::string_view(),
                       texts, input.roomType, input.name, input.count});
         if (pdf)
-            pdf->add(room.session, separator == localeSeparator ? texts : roomTexts(room.session, localeSeparator),
+            pdf->add(room.session, separator == localeSeparator ? texts : roomTexts(room.session, localeSeparator, supply),
                      input.roomType);
     }
     const bool severalFiles = !job && inputs.value().rooms.size() > 1;

@@ -5,6 +5,7 @@
 // those empty. RFC 4180: CRLF line ends, a field with a
 // comma, a quote or a line break is quoted and its quotes doubled.
 
+#include "engine/split.h"
 #include "tools/kelvane-calc/figures.h"
 #include "tools/kelvane-calc/formatwriters.h"
 #include "report/document/reportrows.h"
@@ -20,7 +21,15 @@ constexpr std::array<std::string_view, 9> kColumns = {
     "gain total", "rload env", "rload sol", "rload prod", "rload resp",
     "rload amb",  "rload sup", "rload safe", "rload total"};
 
-// The sizing columns, after the report's.
+// The sensible and latent load, then the sizing columns, after the
+// report's; their notes join the sizing notes.
+constexpr std::array<std::string_view, 12> kSplitColumns = {
+    "sensible kW", "latent kW", "sensible BTU/h", "latent BTU/h", "SHR", "moisture kg/h", "moisture lb/h",
+    "supply air C", "supply m3/h", "supply L/s", "supply cu.ft/min", "supply air changes"};
+constexpr std::array<std::string_view, 12> kSplitCaptions = {
+    "Sensible Load (kW)", "Latent Load (kW)", "Sensible Load (BTU/h)", "Latent Load (BTU/h)",
+    "Sensible Heat Ratio", "Moisture (kg/h)", "Moisture (lb/h)", "Supply Air Temperature (°C)",
+    "Supply Airflow (m³/h)", "Supply Airflow (L/s)", "Supply Airflow (cu.ft/min)", "Supply Air Changes (/h)"};
 constexpr std::array<std::string_view, 9> kSizingColumns = {
     "load kW", "load BTU/h", "load tons", "nominal kW", "nominal BTU/h", "floor area m2", "W/m2",
     "BTU/h per sq ft", "notes"};
@@ -75,6 +84,10 @@ public:
             header += csvField(captions ? columnCaption(column, units) : std::string(column));
         }
         if (m_options.csvSizing) {
+            for (const std::string_view column : captions ? kSplitCaptions : kSplitColumns) {
+                header += ',';
+                header += csvField(column);
+            }
             for (const std::string_view column : captions ? kSizingCaptions : kSizingColumns) {
                 header += ',';
                 header += csvField(column);
@@ -112,13 +125,14 @@ public:
         for (const FigureSum &sum : m_blockSums)
             line += ',' + sum.text();
         if (m_options.csvSizing)
-            line += std::string(kSizingColumns.size(), ',');
+            line += std::string(kSplitColumns.size() + kSizingColumns.size(), ',');
         m_out << line << "\r\n";
 
         // file, room, count, then the figures: only the total load is the block's.
         line = "Block load,diversity " + formatFixed(table.block.diversityPercent, 0, ".") + " %,";
         line += std::string(kColumns.size(), ',') + formatFixed(table.block.blockLoad, 1, ".");
         if (m_options.csvSizing) {
+            line += std::string(kSplitColumns.size(), ',');
             sizingFigures(line, table.block.size);
             line += ',' + csvField(kBlockHonesty);
         }
@@ -133,19 +147,39 @@ public:
         for (const FigureSum &sum : m_sums)
             line += ',' + sum.text();
         if (m_options.csvSizing)
-            line += std::string(kSizingColumns.size(), ',');
+            line += std::string(kSplitColumns.size() + kSizingColumns.size(), ',');
         m_out << line << "\r\n";
     }
 
 private:
     void sizing(std::string &line, const RoomTexts &texts, RoomType roomType) const
     {
+        splitFigures(line, texts.split);
         sizingFigures(line, equipmentSize(texts.details));
         std::string notes;
         for (const PlausibilityNote &note : plausibilityNotes(texts.details, roomType, texts.units, "."))
             notes += (notes.empty() ? "" : " ") + note.text;
+        for (const SplitNote &note : splitNotes(texts.split, texts.units, "."))
+            notes += (notes.empty() ? "" : " ") + note.text;
         line += ',';
         line += csvField(notes);
+    }
+
+    static void splitFigures(std::string &line, const LoadSplit &p)
+    {
+        const auto number = [](double v, int decimals) { return formatFixed(v, decimals, "."); };
+        const auto btuh = [](double w) { return toShown(w, Quantity::ReportHeat, UnitSystem::American); };
+        for (const std::string &value :
+             {number(p.sensible / 1000.0, 3), number(p.latent / 1000.0, 3), number(btuh(p.sensible), 1),
+              number(btuh(p.latent), 1), p.sensibleHeatRatio ? number(*p.sensibleHeatRatio, 3) : std::string(),
+              number(p.moistureKilogramsPerHour, 3), number(p.moisturePoundsPerHour, 3),
+              number(p.supplyTemperature, 2), p.supplyFlow ? number(*p.supplyFlow, 1) : std::string(),
+              p.supplyFlow ? number(p.supplyLitresPerSecond, 1) : std::string(),
+              p.supplyFlow ? number(p.supplyCubicFeetPerMinute, 1) : std::string(),
+              p.supplyAirChanges ? number(*p.supplyAirChanges, 1) : std::string()}) {
+            line += ',';
+            line += value;
+        }
     }
 
     static void sizingFigures(std::string &line, const EquipmentSize &e)

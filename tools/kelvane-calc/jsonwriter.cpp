@@ -10,6 +10,7 @@
 #include "tools/kelvane-calc/figures.h"
 #include "tools/kelvane-calc/formatwriters.h"
 
+#include "engine/split.h"
 #include "engine/workedtext.h"
 #include "report/document/reportrows.h"
 #include "units/units.h"
@@ -148,6 +149,64 @@ void stringList(std::string &s, std::string_view indent, const std::vector<std::
     s += ']';
 }
 
+std::string_view splitNoteKind(SplitNoteKind kind)
+{
+    switch (kind) {
+    case SplitNoteKind::LowRatio: return "low ratio";
+    case SplitNoteKind::NegativeLatent: return "negative latent";
+    case SplitNoteKind::SupplyNotColder: return "supply not colder";
+    case SplitNoteKind::FewAirChanges: return "few air changes";
+    case SplitNoteKind::ManyAirChanges: return "many air changes";
+    case SplitNoteKind::ChosenBySensible: return "chosen by sensible";
+    }
+    return "";
+}
+
+// "split": every row that shows a figure with its sensible and latent
+// parts, W, keyed as in "details", then the room figures.
+void appendSplit(std::string &s, const RoomTexts &texts)
+{
+    const LoadSplit &p = texts.split;
+    s += ",\n      \"split\": {\n        \"rows\": {";
+    bool first = true;
+    for (const WorkedBlock &b : workedRows(texts.details, texts.summary, texts.units, ".")) {
+        const HeatSplit &h = b.table == WorkedTable::Gains ? p.gains[static_cast<std::size_t>(b.row)]
+                                                           : p.load[static_cast<std::size_t>(b.row)];
+        s += first ? "\n          " : ",\n          ";
+        first = false;
+        appendString(s, rowKey(b));
+        s += ": {";
+        numberMember(s, "", "sensible W", h.sensible);
+        numberMember(s, ", ", "latent W", h.latent);
+        s += '}';
+    }
+    s += first ? "}" : "\n        }";
+    const auto n = [&](std::string_view key, std::optional<double> v) { numberMember(s, ",\n        ", key, v); };
+    n("sensible W", p.sensible);
+    n("latent W", p.latent);
+    n("total W", p.total);
+    n("SHR", p.sensibleHeatRatio);
+    n("moisture kg/h", p.moistureKilogramsPerHour);
+    n("moisture lb/h", p.moisturePoundsPerHour);
+    n("supply air C", p.supplyTemperature);
+    n("supply m3/h", p.supplyFlow);
+    n("supply L/s", p.supplyFlow ? std::optional(p.supplyLitresPerSecond) : std::nullopt);
+    n("supply cu.ft/min", p.supplyFlow ? std::optional(p.supplyCubicFeetPerMinute) : std::nullopt);
+    n("supply air changes", p.supplyAirChanges);
+    s += ",\n        \"notes\": [";
+    const auto notes = splitNotes(p, texts.units, ".");
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        s += i > 0 ? ",\n          {" : "\n          {";
+        member(s, "", "kind", splitNoteKind(notes[i].kind));
+        member(s, ", ", "text", notes[i].text);
+        s += '}';
+    }
+    s += notes.empty() ? "]" : "\n        ]";
+    s += ",\n        \"working\": ";
+    stringList(s, "        ", roomSplitLines(p, texts.units, "."));
+    s += "\n      }";
+}
+
 // "sizing", "notes" and "details" of one room, after its report texts.
 void appendWorking(std::string &s, const RoomTexts &texts, RoomType roomType)
 {
@@ -209,6 +268,7 @@ void appendWorking(std::string &s, const RoomTexts &texts, RoomType roomType)
     }
     s += blocks.empty() ? "}" : "\n        }";
     s += "\n      }";
+    appendSplit(s, texts);
 }
 
 // A room of the room table: its row's figures, null where not counted.

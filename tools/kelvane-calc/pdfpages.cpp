@@ -32,7 +32,8 @@ void PdfPages::add(const Session &session, const RoomTexts &texts, RoomType room
     const QString shownFile = fields.value(QString::fromLatin1(kProjectFilePlaceholder));
     m_pages.append({fillReportTemplate(m_template.value(), fields),
                     m_sheet ? calculationSheet(texts.details, texts.summary, texts.units,
-                                               QString::fromStdString(texts.decimalSeparator), roomType, shownFile)
+                                               QString::fromStdString(texts.decimalSeparator), roomType, shownFile,
+                                               texts.split.supplyTemperature)
                             : CalculationSheet{}});
 }
 

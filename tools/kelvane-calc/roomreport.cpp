@@ -46,11 +46,12 @@ OpenedRoom openRoom(const std::string &path, UnitSystem units, const ReferenceCa
     return room;
 }
 
-RoomTexts roomTexts(const Session &session, std::string_view decimalSeparator)
+RoomTexts roomTexts(const Session &session, std::string_view decimalSeparator, double supplyTemperature)
 {
     const ProjectRecord &r = session.record;
     RoomTexts texts;
     texts.summary = Recalculate(r, session.caches, session.units, decimalSeparator, &texts.details);
+    texts.split = loadSplit(texts.details, supplyTemperature);
     texts.fields = totalsFields(texts.summary, session.units, infoText(r.CustomerInfo), infoText(r.ProjectInfo));
     texts.incomplete = texts.summary.invalidInput;
     texts.units = session.units;

@@ -7,6 +7,7 @@
 // itself uses; nothing is computed here.
 
 #include "engine/loadsummary.h"
+#include "engine/split.h"
 #include "engine/worked.h"
 #include "model/session.h"
 #include "units/refill.h"
@@ -41,9 +42,11 @@ struct RoomTexts {
     // The same calculation with its working, for sizing and details.
     LoadSummary summary;
     LoadDetails details;
+    LoadSplit split;  // sensible and latent, at the supply air temperature given
     UnitSystem units = UnitSystem::International;
     std::string decimalSeparator = ".";
 };
-RoomTexts roomTexts(const Session &session, std::string_view decimalSeparator);
+RoomTexts roomTexts(const Session &session, std::string_view decimalSeparator,
+                    double supplyTemperature = kDefaultSupplyTemperature);
 
 } // namespace kelvane::calc

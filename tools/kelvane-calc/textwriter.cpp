@@ -3,6 +3,8 @@
 
 #include "tools/kelvane-calc/formatwriters.h"
 
+#include "engine/split.h"
+#include "engine/workedtext.h"
 #include "report/document/reportrows.h"
 #include "tools/kelvane-calc/figures.h"
 #include "units/units.h"
@@ -182,15 +184,31 @@ private:
         std::string load;
     };
 
-    // The equipment size and the plausibility notes under the tables.
+    // The equipment size and the plausibility notes under the tables,
+    // then the sensible and latent load; the choice of a unit by its
+    // sensible capacity is a note of the size.
     void sizing(std::string &s, const RoomTexts &texts, RoomType roomType) const
     {
+        const std::string_view sep = texts.decimalSeparator;
         s += "\nEquipment Size\n";
-        for (const std::string &line : sizingLines(equipmentSize(texts.details), m_units, texts.decimalSeparator))
+        for (const std::string &line : sizingLines(equipmentSize(texts.details), m_units, sep))
             s += line + '\n';
-        for (const PlausibilityNote &note :
-             plausibilityNotes(texts.details, roomType, m_units, texts.decimalSeparator))
+        for (const std::string &line : splitSizingLines(texts.split, m_units, sep))
+            s += line + '\n';
+        for (const PlausibilityNote &note : plausibilityNotes(texts.details, roomType, m_units, sep))
             s += "Note: " + note.text + '\n';
+        const auto notes = splitNotes(texts.split, m_units, sep);
+        for (const SplitNote &note : notes) {
+            if (note.kind == SplitNoteKind::ChosenBySensible)
+                s += "Note: " + note.text + '\n';
+        }
+        s += "\nSensible and Latent Load\n";
+        for (const std::string &line : roomSplitLines(texts.split, m_units, sep))
+            s += line + '\n';
+        for (const SplitNote &note : notes) {
+            if (note.kind != SplitNoteKind::ChosenBySensible)
+                s += "Note: " + note.text + '\n';
+        }
     }
 
     // The room table with its block total row, the block's lines and why
