@@ -56,13 +56,6 @@ struct ControlSetting {
     friend bool operator==(const ControlSetting &, const ControlSetting &) = default;
 };
 
-// The products of the reference database in use, as the measures choose
-// from them (entry = the name the lists show).
-struct ProductCandidates {
-    std::vector<IsolItem> insulations;
-    std::vector<FenItem> fenestrations;
-};
-
 // One direction of a step.
 struct StepResult {
     ControlSetting setting;

@@ -128,8 +128,9 @@ Options:
                        several files, "summary". Each project holds "file",
                        "error", "incomplete" and every report text by its
                        print-table field name ("gain wall 1", "rload total",
-                       "Customer Info", ...), then "sizing", "notes" and
-                       "details" (below). Decimal point, UTF-8.
+                       "Customer Info", ...), then "sizing", "notes",
+                       "details", "sensitivity" and "measures" (below).
+                       Decimal point, UTF-8.
   --pdf OUT.pdf      also write the printed report, one page per room, as
                      Kelvane prints it.
   --sheet            in the PDF, follow each room's page with its
@@ -174,6 +175,26 @@ intermediate values as numbers in stored units, the unit ending the name:
 "flow m3/h", "room enthalpy kJ/kg", ...; the last is always "gain W" or,
 in the load table, "load W") and "working" (the formula in words and
 numbers, one step per text, the last ending on the row's figure).
+
+Sensitivity (json "sensitivity"): what the total load hangs on, largest
+effect first. One object per input the screens let the user change:
+"input" (in words: "Aperture 2 width", "Wall 1 orientation"), "value" (as
+it stands), "step" ("±10 %" of lengths, air per person, appliances and
+miscellaneous sources; "±1 °C" or "±2 °F"; "±5 points" of percentages;
+"±1" of counts and air changes; "next list entry"; "±45°" of wall 1's
+orientation), "down" and "up": {"value" after the step, "change" of the
+total load as the report shows figures, "change W"}, or null where the
+step leaves the input's bounds. Each change is the difference of two full
+calculations, the project's and the one with that input stepped.
+
+Measures (json "measures"): what realistic changes would save, largest
+saving first, only those that save: each aperture with the database's
+glazing of lowest SHGC at a U within 10 %, exterior and interior shading
+one level better, the next thickness of the same insulation (or one layer
+more), a lighter outer colour, one level less air leakage, the set point
+one step up. Each with "measure" (in words), "saving" (as the report
+shows figures), "saving W", "saving %" (of the total load) and
+"settings" (the controls and values that make it).
 
 A file that cannot be read, or is shorter than a project file, is reported
 on standard error and left out; the other files are still processed. A file

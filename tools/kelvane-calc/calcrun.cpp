@@ -156,6 +156,12 @@ int runCalc(const CalcOptions &options, const ProgramFolders &folders, std::ostr
         pdf = std::make_unique<PdfPages>(folders.appPath + QString::fromLatin1(kReportTemplateFile), options.sheet,
                                          options.roomType);
 
+    // What drives the load costs a few hundred recalculations a room: only
+    // where it is shown.
+    const ProductCandidates *products = options.format == OutputFormat::Json || (options.pdfFile && options.sheet)
+                                            ? &reference.value()->products()
+                                            : nullptr;
+
     bool failed = false;
     for (const std::string &file : options.projectFiles) {
         const std::string name = utf8Name(file);
@@ -170,11 +176,11 @@ int runCalc(const CalcOptions &options, const ProgramFolders &folders, std::ostr
             messages.say(name, room.message + " The file is reported as a new default project, as Kelvane shows it.");
             failed = true;
         }
-        const RoomTexts texts = roomTexts(room.session, separator);
+        const RoomTexts texts = roomTexts(room.session, separator, products);
         writer->room({file, room.outcome == RoomOutcome::Replaced ? std::string_view(room.message) : std::string_view(),
                       texts});
         if (pdf)
-            pdf->add(room.session, separator == localeSeparator ? texts : roomTexts(room.session, localeSeparator));
+            pdf->add(room.session, separator == localeSeparator ? texts : roomTexts(room.session, localeSeparator, products));
     }
     writer->finish(options.projectFiles.size() > 1);
     blocks.flush();

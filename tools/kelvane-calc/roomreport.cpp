@@ -46,7 +46,7 @@ OpenedRoom openRoom(const std::string &path, UnitSystem units, const ReferenceCa
     return room;
 }
 
-RoomTexts roomTexts(const Session &session, std::string_view decimalSeparator)
+RoomTexts roomTexts(const Session &session, std::string_view decimalSeparator, const ProductCandidates *products)
 {
     const ProjectRecord &r = session.record;
     RoomTexts texts;
@@ -55,6 +55,8 @@ RoomTexts roomTexts(const Session &session, std::string_view decimalSeparator)
     texts.incomplete = texts.summary.invalidInput;
     texts.units = session.units;
     texts.decimalSeparator = std::string(decimalSeparator);
+    if (products)
+        texts.drivers = analyseDrivers(r, session.caches, session.units, *products);
     return texts;
 }
 

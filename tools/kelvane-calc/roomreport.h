@@ -6,12 +6,14 @@
 // two information texts. Every rule comes from the layers the program
 // itself uses; nothing is computed here.
 
+#include "engine/loaddrivers.h"
 #include "engine/loadsummary.h"
 #include "engine/worked.h"
 #include "model/session.h"
 #include "units/refill.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,7 +45,11 @@ struct RoomTexts {
     LoadDetails details;
     UnitSystem units = UnitSystem::International;
     std::string decimalSeparator = ".";
+    // What drives the load, when asked for.
+    std::optional<DriversAnalysis> drivers;
 };
-RoomTexts roomTexts(const Session &session, std::string_view decimalSeparator);
+// With `products`, the texts include what drives the load.
+RoomTexts roomTexts(const Session &session, std::string_view decimalSeparator,
+                    const ProductCandidates *products = nullptr);
 
 } // namespace kelvane::calc
