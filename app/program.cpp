@@ -29,6 +29,7 @@ Program::Program(const StartupValues &start, UserPrompts &prompts)
       m_window(std::make_unique<MainWindow>(m_context)), m_perUserData(start.perUserData)
 {
     MainWindow &w = *m_window;
+    m_context.products = [this] { return productCandidates(m_isol, m_fen); };
     auto *enclosures = new EnclosuresScreen(m_context, m_isol, w.screenPlace(0));
     auto *fenestration = new FenestrationScreen(m_context, m_fen, w.screenPlace(1));
     auto *regime = new RegimeScreen(m_context, m_city, w.screenPlace(2));

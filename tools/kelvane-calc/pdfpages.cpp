@@ -27,7 +27,8 @@ void PdfPages::add(const Session &session, const RoomTexts &texts)
     const QString shownFile = fields.value(QString::fromLatin1(kProjectFilePlaceholder));
     m_pages.append({fillReportTemplate(m_template.value(), fields),
                     m_sheet ? calculationSheet(texts.details, texts.summary, texts.units,
-                                               QString::fromStdString(texts.decimalSeparator), m_roomType, shownFile)
+                                               QString::fromStdString(texts.decimalSeparator), m_roomType, shownFile,
+                                               texts.drivers ? &*texts.drivers : nullptr)
                             : CalculationSheet{}});
 }
 
