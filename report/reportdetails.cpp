@@ -286,6 +286,11 @@ void ReportDetails::showWorking()
     m_working->setPlainText(joined(block.lines));
 }
 
+void ReportDetails::addSection(QWidget *section)
+{
+    static_cast<QBoxLayout *>(m_body->layout())->addWidget(section, 6);
+}
+
 bool ReportDetails::isOpen() const
 {
     return m_toggle->isChecked();

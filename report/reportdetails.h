@@ -50,6 +50,9 @@ public:
     // Gives the keyboard to the row chooser.
     void focusRowChooser();
 
+    // A further section of the panel, beside the others.
+    void addSection(QWidget *section);
+
     bool isOpen() const;
     void setOpen(bool open);
     // The height of the header strip alone.

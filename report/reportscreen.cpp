@@ -1,6 +1,7 @@
 #include "report/reportscreen.h"
 
 #include "report/captionlabel.h"
+#include "report/driverssection.h"
 #include "report/document/reportrows.h"
 #include "report/infobox.h"
 #include "report/navigation.h"
@@ -217,6 +218,9 @@ void ReportScreen::build()
     // The tables above, the panel below; folded, the panel is one strip
     // and the tables stand as they always have.
     m_details = new ReportDetails;
+    m_drivers = new DriversSection(m_context);
+    m_details->addSection(m_drivers);
+    connect(m_drivers, &DriversSection::recordChanged, this, &ReportScreen::recalculate);
     m_splitter = new QSplitter(Qt::Vertical);
     m_splitter->setObjectName(QStringLiteral("splReport"));
     m_splitter->setChildrenCollapsible(false);
@@ -373,6 +377,7 @@ void ReportScreen::recalculate()
     const LoadSummary summary = Recalculate(session.record, session.caches, session.units, separator, &details);
     showTexts(summary);
     m_details->showCalculation(summary, details, session.units, separator);
+    m_drivers->scheduleUpdate();
 }
 
 void ReportScreen::showTexts(const LoadSummary &summary)

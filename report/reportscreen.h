@@ -21,6 +21,7 @@ namespace kelvane {
 
 struct AppContext;
 class CaptionLabel;
+class DriversSection;
 class InfoBox;
 
 class ReportScreen : public Screen {
@@ -60,6 +61,8 @@ public:
 
     // The panel under the tables: chart, working of a chosen row, size.
     ReportDetails &details() const { return *m_details; }
+    // Its section of what drives the load.
+    DriversSection &drivers() const { return *m_drivers; }
 
     // The tables whole, with the panel as it stands below them.
     QSize sizeHint() const override;
@@ -99,6 +102,7 @@ private:
     QSplitter *m_splitter = nullptr;
     QWidget *m_tables = nullptr;           // what the scroll area holds
     ReportDetails *m_details = nullptr;
+    DriversSection *m_drivers = nullptr;
     QHash<QLabel *, ReportDetails::Row> m_rowOfCell;  // figure and share cells
     QList<QLabel *> m_chosenCells;
     bool m_detailsFollowRoom = true;  // until the user folds or unfolds the panel himself
