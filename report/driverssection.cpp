@@ -28,11 +28,11 @@ public:
 
     QSize sizeHint() const override
     {
-        return {fontMetrics().horizontalAdvance(QLatin1Char('M')) * 36, fontMetrics().height() * 17};
+        return {fontMetrics().horizontalAdvance(QLatin1Char('M')) * 36, fontMetrics().height() * 12};
     }
     QSize minimumSizeHint() const override
     {
-        return {fontMetrics().horizontalAdvance(QLatin1Char('M')) * 24, fontMetrics().height() * 8};
+        return {fontMetrics().horizontalAdvance(QLatin1Char('M')) * 24, fontMetrics().height() * 6};
     }
 
 protected:
@@ -115,13 +115,18 @@ DriversSection::DriversSection(AppContext &context, QWidget *parent)
     buttons->addWidget(m_undoButton);
     buttons->addWidget(m_status, 1);
 
-    auto *measures = new QVBoxLayout;
-    measures->addWidget(m_measures, 1);
-    measures->addLayout(buttons);
+    // What the changes are measured from: the project as it now stands,
+    // as the live total shows it (the tables follow on the next calculation).
+    m_base = new QLabel;
+    m_base->setObjectName(QStringLiteral("lblDriversBase"));
+    m_base->setFont(regular);
 
-    auto *layout = new QHBoxLayout(this);
+    // The chart over the measures: both need the width for their words.
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_base);
     layout->addWidget(m_chartView, 3);
-    layout->addLayout(measures, 2);
+    layout->addWidget(m_measures, 2);
+    layout->addLayout(buttons);
 }
 
 void DriversSection::setControlSetters(ControlSetters setters)
@@ -152,6 +157,10 @@ void DriversSection::analyseNow()
     const ProductCandidates products = m_context.products ? m_context.products() : ProductCandidates{};
     m_analysis = analyseDrivers(session.record, session.caches, m_units, products);
     m_chart = tornadoChart(m_analysis, m_units, m_separator);
+    m_base->setText(QStringLiteral("Each input stepped on its own, against the total load of %1 %2:")
+                        .arg(QString::fromStdString(
+                                 formatFixed(toShown(m_analysis.total, Quantity::ReportHeat, m_units), 1, m_separator)),
+                             qtext(heatUnit(m_units))));
     m_chartView->setAccessibleDescription(tornadoDescription(m_chart));
     m_chartView->update();
     showMeasures();
@@ -171,8 +180,9 @@ void DriversSection::showMeasures()
         item->setText(kMeasurePercent, QString::fromStdString(formatFixed(m.savingPercent, 1, m_separator)));
         item->setTextAlignment(kMeasureSaving, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(kMeasurePercent, Qt::AlignRight | Qt::AlignVCenter);
-        item->setToolTip(kMeasureName, QStringLiteral("Load after: %1 %2")
-                                           .arg(QString::fromStdString(formatFixed(
+        item->setToolTip(kMeasureName, QStringLiteral("%1\nLoad after: %2 %3")
+                                           .arg(QString::fromStdString(m.label),
+                                                QString::fromStdString(formatFixed(
                                                     toShown(m.total, Quantity::ReportHeat, m_units), 1, m_separator)),
                                                 unit));
     }

@@ -88,6 +88,7 @@ private:
     QTimer *m_timer = nullptr;
     bool m_stale = true;
 
+    QLabel *m_base = nullptr;
     QWidget *m_chartView = nullptr;
     QTreeWidget *m_measures = nullptr;
     QPushButton *m_apply = nullptr;

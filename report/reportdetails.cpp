@@ -288,7 +288,7 @@ void ReportDetails::showWorking()
 
 void ReportDetails::addSection(QWidget *section)
 {
-    static_cast<QBoxLayout *>(m_body->layout())->addWidget(section, 6);
+    static_cast<QBoxLayout *>(m_body->layout())->addWidget(section, 7);
 }
 
 bool ReportDetails::isOpen() const

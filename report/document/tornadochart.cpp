@@ -87,7 +87,7 @@ void paintTornadoChart(QPainter &painter, const QRectF &area, const TornadoChart
         entry(QBrush(kLowers), QStringLiteral("step up"));
         painter.setPen(ink);
         painter.drawText(QPointF(x, area.top() + fm.ascent()),
-                         QStringLiteral("change of the total load, %1 (right: more load)").arg(chart.unit));
+                         QStringLiteral("%1; right: more load").arg(chart.unit));
     }
 
     double labelWidth = 0.0;
@@ -98,16 +98,20 @@ void paintTornadoChart(QPainter &painter, const QRectF &area, const TornadoChart
         figureWidth = std::max({figureWidth, fm.horizontalAdvance(b.downText), fm.horizontalAdvance(b.upText)});
         largest = std::max({largest, std::abs(b.down), std::abs(b.up)});
     }
-    labelWidth = std::min(labelWidth + 8, area.width() * 0.4);
+    labelWidth = std::min(labelWidth + 8, area.width() * 0.45);
     const double plotLeft = area.left() + labelWidth + figureWidth + 4;
     const double plotRight = area.right() - figureWidth - 4;
     const double zeroX = (plotLeft + plotRight) / 2;
     const double half = std::max(1.0, (plotRight - plotLeft) / 2);
     const double scale = largest > 0.0 ? half / largest : 0.0;
 
+    // Rows shrink to fit down to a line of text; the ones that still do not
+    // fit are the least important and are left off.
     const double top = area.top() + legendHeight;
-    const double rowHeight = std::min(line * 1.6, (area.bottom() - top) / static_cast<double>(chart.bars.size()));
-    for (std::size_t i = 0; i < chart.bars.size(); ++i) {
+    const std::size_t rows = std::clamp<std::size_t>(
+        static_cast<std::size_t>(std::max(0.0, (area.bottom() - top) / (line * 1.1))), 1, chart.bars.size());
+    const double rowHeight = std::min(line * 1.6, (area.bottom() - top) / static_cast<double>(rows));
+    for (std::size_t i = 0; i < rows; ++i) {
         const TornadoBar &b = chart.bars[i];
         const double y = top + rowHeight * static_cast<double>(i);
         painter.setPen(ink);
@@ -137,7 +141,7 @@ void paintTornadoChart(QPainter &painter, const QRectF &area, const TornadoChart
         bar(b.hasUp, b.up, b.upText, y + rowHeight * 0.5, false);
     }
     painter.setPen(QPen(ink, 1));
-    painter.drawLine(QPointF(zeroX, top), QPointF(zeroX, top + rowHeight * static_cast<double>(chart.bars.size())));
+    painter.drawLine(QPointF(zeroX, top), QPointF(zeroX, top + rowHeight * static_cast<double>(rows)));
     painter.restore();
 }
 

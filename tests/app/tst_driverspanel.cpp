@@ -174,6 +174,14 @@ void TestDriversPanel::followsTyping()
     Recalculate(session.record, session.caches, session.units, ".", &details);
     QTRY_COMPARE_WITH_TIMEOUT(p.section().analysis().total, details.summary.totalLoad, 10000);
     QVERIFY(!p.section().chart().isEmpty());
+
+    // A picture to look at when KELVANE_SHOT_OUT names a folder.
+    const QString out = qEnvironmentVariable("KELVANE_SHOT_OUT");
+    if (!out.isEmpty()) {
+        QTest::qWait(200);
+        window.grab().save(out + QStringLiteral("/drivers-window.png"));
+        p.report().grab().save(out + QStringLiteral("/drivers-report.png"));
+    }
 }
 
 QTEST_MAIN(TestDriversPanel)
