@@ -1,6 +1,6 @@
 #include "app/aboutdialog.h"
 
-#include "app/icons.h"
+#include "shared/icons/icons.h"
 #include "app/projectdocument.h"
 #include "shared/userprompts.h"
 #include "shared/widgets/windowplacement.h"

@@ -3,7 +3,7 @@
 #include "app/aboutdialog.h"
 #include "app/controlrefill.h"
 #include "app/filecommands.h"
-#include "app/icons.h"
+#include "shared/icons/icons.h"
 #include "app/livetotal.h"
 #include "app/mdinavigator.h"
 #include "app/projectdocument.h"

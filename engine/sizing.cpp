@@ -1,6 +1,7 @@
 #include "engine/sizing.h"
 
 #include "engine/workedtext.h"
+#include "units/americanunits.h"
 #include "units/units.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 namespace kelvane {
 namespace {
 
-constexpr double kSquareMetresPerSquareFoot = 0.09290304;
+using american::exact::kSquareMetresPerSquareFoot;
 
 // The bands. Offices and the two kinds of public buildings: the full
 // ranges of "HVAC Equations, Data, and Rules of Thumb" (A. A. Bell Jr.,
@@ -124,7 +125,7 @@ EquipmentSize equipmentSize(double totalLoadWatts, double floorAreaSquareMetres)
     s.watts = totalLoadWatts;
     s.kilowatts = totalLoadWatts / 1000.0;
     s.btuh = btuh(totalLoadWatts);
-    s.tons = s.btuh / kBtuhPerTon;
+    s.tons = s.btuh / american::exact::kBtuhPerTon;
     s.nominalKilowatts = nextNominalSize(s.kilowatts, kNominalKilowatts);
     s.nominalBtuh = nextNominalSize(s.btuh, kNominalBtuh);
     s.floorArea = floorAreaSquareMetres;

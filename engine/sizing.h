@@ -28,8 +28,6 @@ namespace kelvane {
 inline constexpr double kNominalKilowatts[] = {2.0, 2.5, 3.5, 5.0, 6.0, 7.0, 8.0, 10.0, 12.5, 14.0, 16.0};
 inline constexpr double kNominalBtuh[] = {9000, 12000, 18000, 24000, 30000, 36000, 42000, 48000, 60000};
 
-inline constexpr double kBtuhPerTon = 12000.0;
-
 struct EquipmentSize {
     double watts = 0.0;  // total load
     double kilowatts = 0.0;

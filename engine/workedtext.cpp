@@ -1,6 +1,7 @@
 #include "engine/workedtext.h"
 
 #include "model/lists.h"
+#include "units/americanunits.h"
 #include "units/units.h"
 
 #include <cmath>
@@ -9,22 +10,11 @@
 namespace kelvane {
 namespace {
 
-// American units: exact lengths and masses, and the report's heat unit
-// (a figure in BTU/h is W / 0.293), so that 1 BTU = 0.293 W·h = 1.0548 kJ.
-constexpr double kWattsPerBtuh = 0.293;
-constexpr double kKilojoulesPerBtu = kWattsPerBtuh * 3.6;
-constexpr double kMetresPerFoot = 0.3048;
-constexpr double kSquareMetresPerSquareFoot = kMetresPerFoot * kMetresPerFoot;
-constexpr double kCubicMetresPerCubicFoot = kSquareMetresPerSquareFoot * kMetresPerFoot;
-constexpr double kKilogramsPerPound = 0.45359237;
-constexpr double kKelvinPerRankine = 1.0 / 1.8;
-// W/(m²·°C) per BTU/(h·ft²·°F), and the like.
-constexpr double kUFactor = kWattsPerBtuh / (kSquareMetresPerSquareFoot * kKelvinPerRankine);
-constexpr double kConductivityFactor = kWattsPerBtuh / (kMetresPerFoot * kKelvinPerRankine);
-constexpr double kIntensityFactor = kWattsPerBtuh / kSquareMetresPerSquareFoot;
-constexpr double kEnthalpyFactor = kKilojoulesPerBtu / kKilogramsPerPound;
-constexpr double kDensityFactor = kKilogramsPerPound / kCubicMetresPerCubicFoot;
-constexpr double kCubicMetresPerHourPerCfm = kCubicMetresPerCubicFoot * 60.0;
+// American units: the report's heat unit with exact lengths and masses
+// (see units/americanunits.h).
+namespace exact = american::exact;
+namespace rounded = american::rounded;
+namespace derived = american::derived;
 
 // The outer surface resistance that scales the sun on an opaque surface,
 // m²·°C/W; the gain functions use the same 0.04 as an exterior surface's
@@ -61,70 +51,77 @@ public:
         return s;
     }
 
-    std::string length(double m) const { return m_us ? num(m / kMetresPerFoot, 2) + " ft" : num(m, 2) + " m"; }
+    std::string length(double m) const
+    {
+        return m_us ? num(m / exact::kMetresPerFoot, 2) + " ft" : num(m, 2) + " m";
+    }
     std::string area(double m2) const
     {
-        return m_us ? num(m2 / kSquareMetresPerSquareFoot, 2) + " ft²" : num(m2, 2) + " m²";
+        return m_us ? num(m2 / exact::kSquareMetresPerSquareFoot, 2) + " ft²" : num(m2, 2) + " m²";
     }
     std::string volume(double m3) const
     {
-        return m_us ? num(m3 / kCubicMetresPerCubicFoot, 1) + " ft³" : num(m3, 2) + " m³";
+        return m_us ? num(m3 / exact::kCubicMetresPerCubicFoot, 1) + " ft³" : num(m3, 2) + " m³";
     }
     std::string size(double m) const  // aperture sizes as the screens enter them
     {
-        return m_us ? trim(m * 1000.0 / 25.4, 1) + " in" : trim(m * 1000.0, 0) + " mm";
+        return m_us ? trim(m * 1000.0 / exact::kMillimetresPerInch, 1) + " in" : trim(m * 1000.0, 0) + " mm";
     }
     std::string temperature(double c) const
     {
-        return m_us ? trim(c * 1.8 + 32.0, 1) + " °F" : trim(c, 1) + " °C";
+        return m_us ? trim(c * exact::kFahrenheitPerCelsius + exact::kFahrenheitAtZeroCelsius, 1) + " °F"
+                    : trim(c, 1) + " °C";
     }
-    std::string difference(double dc) const { return m_us ? trim(dc * 1.8, 2) + " °F" : trim(dc, 2) + " °C"; }
+    std::string difference(double dc) const
+    {
+        return m_us ? trim(dc * exact::kFahrenheitPerCelsius, 2) + " °F" : trim(dc, 2) + " °C";
+    }
     std::string humidity(double rh) const { return trim(rh, 1) + " %"; }
     std::string percent(double fraction) const { return trim(fraction * 100.0, 2) + " %"; }
     std::string resistance(double r) const
     {
-        return m_us ? num(r * kUFactor, 3) + " h·ft²·°F/BTU" : num(r, 3) + " m²·°C/W";
+        return m_us ? num(r * derived::kUValue, 3) + " h·ft²·°F/BTU" : num(r, 3) + " m²·°C/W";
     }
     // A resistance without its unit, for a sum that names the unit once.
-    std::string resistanceNumber(double r) const { return num(m_us ? r * kUFactor : r, 3); }
+    std::string resistanceNumber(double r) const { return num(m_us ? r * derived::kUValue : r, 3); }
     std::string resistanceUnit() const { return m_us ? " h·ft²·°F/BTU" : " m²·°C/W"; }
     std::string u(double v) const
     {
-        return m_us ? num(v / kUFactor, 4) + " BTU/(h·ft²·°F)" : num(v, 3) + " W/(m²·°C)";
+        return m_us ? num(v / derived::kUValue, 4) + " BTU/(h·ft²·°F)" : num(v, 3) + " W/(m²·°C)";
     }
     std::string conductivity(double k) const
     {
-        return m_us ? num(k / kConductivityFactor, 4) + " BTU/(h·ft·°F)" : num(k, 4) + " W/(m·°C)";
+        return m_us ? num(k / derived::kConductivity, 4) + " BTU/(h·ft·°F)" : num(k, 4) + " W/(m·°C)";
     }
     std::string thickness(double mm) const
     {
-        return m_us ? trim(mm / 25.4, 2) + " in" : trim(mm, 1) + " mm";
+        return m_us ? trim(mm / exact::kMillimetresPerInch, 2) + " in" : trim(mm, 1) + " mm";
     }
     // A layer thickness as the resistance formula divides it.
     std::string thicknessForR(double mm) const
     {
-        return m_us ? num(mm / 1000.0 / kMetresPerFoot, 4) + " ft" : num(mm / 1000.0, 3) + " m";
+        return m_us ? num(mm / 1000.0 / exact::kMetresPerFoot, 4) + " ft" : num(mm / 1000.0, 3) + " m";
     }
     std::string intensity(double w) const
     {
-        return m_us ? num(w / kIntensityFactor, 1) + " BTU/(h·ft²)" : num(w, 1) + " W/m²";
+        return m_us ? num(w / derived::kIntensity, 1) + " BTU/(h·ft²)" : num(w, 1) + " W/m²";
     }
     std::string heat(double w, int decimals = 2) const
     {
-        return m_us ? num(w / kWattsPerBtuh, decimals) + " BTU/h" : num(w, decimals) + " W";
+        return m_us ? num(w / rounded::kWattsPerBtuh, decimals) + " BTU/h" : num(w, decimals) + " W";
     }
     std::string heatUnit() const { return m_us ? " BTU/h" : " W"; }
     std::string flow(double m3h) const
     {
-        return m_us ? num(m3h / kCubicMetresPerHourPerCfm, 1) + " cu.ft/min" : num(m3h, 1) + " m³/h";
+        return m_us ? num(m3h / exact::kCubicMetresPerHourPerCfm, 1) + " cu.ft/min" : num(m3h, 1) + " m³/h";
     }
     std::string density(double rho) const
     {
-        return m_us ? num(rho / kDensityFactor, 5) + " lb/ft³" : num(rho, 4) + " kg/m³";
+        return m_us ? num(rho / derived::kDensity, 5) + " lb/ft³" : num(rho, 4) + " kg/m³";
     }
     std::string enthalpy(double h) const
     {
-        return m_us ? num(h / kEnthalpyFactor, 3) + " BTU/lb" : num(h, 3) + " kJ/kg";
+        return m_us ? num(h / derived::kEnthalpy, 3) + " BTU/lb" : num(h, 3) + " kJ/kg";
     }
     std::string latitude(double lat) const
     {
@@ -133,7 +130,7 @@ public:
     // A coefficient per °C (c of the infiltration) in the unit system.
     std::string perDegree(double c) const
     {
-        return m_us ? trim(c / 1.8, 5) + " per °F" : trim(c, 4) + " per °C";
+        return m_us ? trim(c / exact::kFahrenheitPerCelsius, 5) + " per °F" : trim(c, 4) + " per °C";
     }
 
 private:
@@ -403,7 +400,7 @@ void maintenanceLines(std::vector<std::string> &out, const Fmt &f, const Mainten
     case 4:
         if (f.us())
             out.push_back("Q = heat of miscellaneous sources = " + f.trim(m.miscKilojoules, 0) + " kJ/h / "
-                          + f.trim(kKilojoulesPerBtu, 4) + " kJ/BTU = " + shown(f, cell));
+                          + f.trim(rounded::kKilojoulesPerBtu, 4) + " kJ/BTU = " + shown(f, cell));
         else
             out.push_back("Q = heat of miscellaneous sources / 3.6 = " + f.trim(m.miscKilojoules, 0)
                           + " kJ/h / 3.6 = " + shown(f, cell));
@@ -713,7 +710,7 @@ std::vector<std::string> designLines(const LoadDetails &d, UnitSystem units, std
         out.push_back("People: " + f.trim(m.people.count, 0) + ", "
                       + std::string(m.people.activity.empty() ? "(unknown)" : m.people.activity)
                       + " activity; electric appliances " + f.trim(m.appliances, 0) + " W; miscellaneous sources "
-                      + (f.us() ? f.trim(m.miscKilojoules / kKilojoulesPerBtu, 1) + " BTU/h"
+                      + (f.us() ? f.trim(m.miscKilojoules / rounded::kKilojoulesPerBtu, 1) + " BTU/h"
                                 : f.trim(m.miscKilojoules, 0) + " kJ/h"));
     } else {
         out.push_back("Maintenance gains not detailed: supplementary gains " + f.trim(m.lumpPercent, 0)

@@ -1,7 +1,7 @@
 #include "report/driverssection.h"
 
 #include "shared/appcontext.h"
-#include "shared/text.h"
+#include "shared/text/text.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -53,11 +53,10 @@ enum MeasureColumn { kMeasureName, kMeasureSaving, kMeasurePercent };
 } // namespace
 
 DriversSection::DriversSection(AppContext &context, QWidget *parent)
-    : QGroupBox(QStringLiteral("What drives the load"), parent), m_context(context)
+    : DetailsSection(QStringLiteral("fraDrivers"), QStringLiteral("What drives the load")), m_context(context)
 {
-    setObjectName(QStringLiteral("fraDrivers"));
-    QFont regular = font();
-    regular.setBold(false);
+    setParent(parent);
+    const QFont regular = regularFont();
 
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
@@ -143,7 +142,7 @@ void DriversSection::scheduleUpdate()
 
 void DriversSection::showEvent(QShowEvent *event)
 {
-    QGroupBox::showEvent(event);
+    DetailsSection::showEvent(event);
     if (m_stale)
         scheduleUpdate();
 }

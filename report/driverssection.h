@@ -17,9 +17,8 @@
 
 #include "engine/loaddrivers.h"
 #include "model/result.h"
+#include "report/detailssection.h"
 #include "report/document/tornadochart.h"
-
-#include <QGroupBox>
 
 #include <functional>
 #include <optional>
@@ -35,7 +34,7 @@ namespace kelvane {
 
 struct AppContext;
 
-class DriversSection : public QGroupBox {
+class DriversSection : public DetailsSection {
     Q_OBJECT
 public:
     explicit DriversSection(AppContext &context, QWidget *parent = nullptr);
@@ -74,6 +73,8 @@ Q_SIGNALS:
     void recordChanged();
 
 protected:
+    // The tables' calculation is new: so may be the record.
+    void calculationChanged() override { scheduleUpdate(); }
     void showEvent(QShowEvent *event) override;
 
 private:

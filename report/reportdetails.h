@@ -1,47 +1,49 @@
 #pragma once
 
-// The lower panel of the Report screen: where the load comes from (the
-// breakdown chart), the working of a chosen row, and the equipment size
-// with its plausibility notes. It shows what the engine gives for the
-// calculation the tables show; it computes nothing of its own. A header
-// strip with one button folds the panel away, leaving the tables as they
-// always were.
+// The lower panel of the Report screen: sections side by side, each
+// showing something of the calculation the tables show (the breakdown
+// chart, the working of a chosen row, the equipment size with its
+// plausibility notes). It computes nothing of its own. A header strip
+// with one button folds the panel away, leaving the tables as they always
+// were.
+//
+// A section is a DetailsSection (detailssection.h); the constructor adds
+// each with addSection(), in the order they stand from left to right.
 
-#include "engine/loadsummary.h"
 #include "engine/sizing.h"
-#include "engine/workedtext.h"
+#include "report/detailssection.h"
 #include "report/document/loadchart.h"
 
 #include <QWidget>
 
 #include <optional>
 #include <string>
+#include <vector>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPlainTextEdit;
+class QHBoxLayout;
 class QToolButton;
 
 namespace kelvane {
 
-class LoadChartView;
+class ChartSection;
+class SizingSection;
+class WorkingSection;
 
 class ReportDetails : public QWidget {
     Q_OBJECT
 public:
+    using Row = TableRow;
+
     explicit ReportDetails(QWidget *parent = nullptr);
 
-    // A new calculation: the chart, the working of the chosen row and the
-    // size follow it.
+    // Adds a section at the right of the others; `stretch` is its share of
+    // the panel's width. Sections added later see the calculation on show.
+    void addSection(DetailsSection *section, int stretch);
+
+    // A new calculation: every section follows it.
     void showCalculation(const LoadSummary &summary, const LoadDetails &details, UnitSystem units,
                          const std::string &decimalSeparator);
-
-    struct Row {
-        WorkedTable table = WorkedTable::Gains;
-        int row = 0;  // position in its table, workedtext.h numbering
-        friend bool operator==(const Row &, const Row &) = default;
-    };
+    const ReportCalculation &calculation() const { return m_calculation; }
 
     // Shows the working of `row` (and unfolds the panel); the row chooser
     // follows, so the arrow keys go on from there.
@@ -49,9 +51,6 @@ public:
     std::optional<Row> chosenRow() const;
     // Gives the keyboard to the row chooser.
     void focusRowChooser();
-
-    // A further section of the panel, beside the others.
-    void addSection(QWidget *section);
 
     bool isOpen() const;
     void setOpen(bool open);
@@ -61,7 +60,7 @@ public:
     // The kind of room the plausibility notes compare with; the choice
     // lasts while the program runs.
     void setRoomType(RoomType type);
-    RoomType roomType() const { return m_roomType; }
+    RoomType roomType() const;
 
     // The texts on show, for checks.
     QString sizingText() const;
@@ -71,31 +70,19 @@ public:
     const LoadChart &chart() const;
 
 Q_SIGNALS:
-    void rowChosen(kelvane::ReportDetails::Row row);
+    void rowChosen(kelvane::TableRow row);
     void openChanged(bool open);
 
 private:
-    void rebuildChart();
-    void showWorking();
-    void showSizing();
-    void rowChooserChanged(int index);
-
     QToolButton *m_toggle = nullptr;
     QWidget *m_body = nullptr;
-    LoadChartView *m_chartView = nullptr;
-    QCheckBox *m_gainsChart = nullptr;
-    QComboBox *m_rowChooser = nullptr;
-    QLabel *m_workingTitle = nullptr;
-    QPlainTextEdit *m_working = nullptr;
-    QLabel *m_sizing = nullptr;
-    QComboBox *m_roomTypes = nullptr;
-    QLabel *m_notes = nullptr;
-    RoomType m_roomType = RoomType::Unspecified;
+    QHBoxLayout *m_sections = nullptr;
+    ChartSection *m_chart = nullptr;
+    WorkingSection *m_working = nullptr;
+    SizingSection *m_sizing = nullptr;
+    std::vector<DetailsSection *> m_all;
 
-    LoadSummary m_summary;
-    LoadDetails m_details;
-    UnitSystem m_units = UnitSystem::International;
-    std::string m_separator = ".";
+    ReportCalculation m_calculation;
 };
 
 } // namespace kelvane

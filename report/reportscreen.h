@@ -1,33 +1,33 @@
 #pragma once
 
 // frm4, the Report screen: the heat gains and the cooling load of the open
-// project as two tables, the customer and project information saved with
-// the project, and the print table connection dtaTotalsPrint. Every gains
-// caption leads to the input field that governs its row; holding the
-// mouse on a load caption makes the gains rows it sums bold.
+// project as two tables (ReportTables), the customer and project
+// information saved with the project, the foldable panel under the tables
+// (ReportDetails, its height ruled by ReportSplitter), and the print table
+// connection dtaTotalsPrint (PrintBinding). Every gains caption leads to
+// the input field that governs its row; holding the mouse on a load
+// caption makes the gains rows it sums bold.
 
 #include "engine/loadsummary.h"
 #include "report/document/reportdocument.h"
-#include "report/printtable.h"
+#include "report/printbinding.h"
 #include "report/reportdetails.h"
+#include "report/reporttables.h"
 #include "shared/widgets/screen.h"
 
-#include <QHash>
-
-class QLabel;
-class QSplitter;
+#include <memory>
 
 namespace kelvane {
 
 struct AppContext;
-class CaptionLabel;
 class DriversSection;
 class InfoBox;
+class ReportSplitter;
 
 class ReportScreen : public Screen {
     Q_OBJECT
 public:
-    static constexpr int kInfoMaxLength = 255;
+    static constexpr int kInfoMaxLength = ReportTables::kInfoMaxLength;
     static constexpr int kHelpContext = 144;
 
     ReportScreen(AppContext &context, ScreenNavigator &navigator, QWidget *parent = nullptr);
@@ -51,11 +51,11 @@ public:
 
     // The texts of every bound cell and of both information boxes, by
     // print table field: exactly what the print table receives.
-    ReportFields boundTexts() const;
+    ReportFields boundTexts() const { return m_print->boundTexts(); }
 
     // Update of the print table: writes boundTexts() into its record.
-    Status updatePrintTable();
-    PrintTable &printTable() { return m_printTable; }
+    Status updatePrintTable() { return m_print->update(); }
+    PrintTable &printTable() { return m_print->table(); }
 
     AppContext &context() const { return m_context; }
 
@@ -68,45 +68,23 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void build();
-    QLabel *addCell(const QString &name, const QString &text, bool bold);
-    QLabel *addFigureCell(const QString &name, bool bold);
-    CaptionLabel *addCaption(const QString &name, const QString &text, bool bold);
-    InfoBox *addInfoBox(const QString &name);
-    void showTexts(const LoadSummary &summary);
     void setInfoText(InfoBox *box, const QString &text);
     void infoEdited(InfoBox *box);
     void navigateFrom(const QString &caption);
-    void setHighlighted(const QString &loadCaption, bool on);
-    void markChosenRow(ReportDetails::Row row);
-    void placeDetails(bool open);
     void fitDetailsToRoom();
-    void describeCells();
 
     AppContext &m_context;
     ScreenNavigator &m_navigator;
-    PrintTable m_printTable;
-    QHash<QString, QLabel *> m_cellByField;      // bound figure, share and header cells
-    QHash<QString, CaptionLabel *> m_captions;   // every row caption by control name
-    InfoBox *m_customerInfo = nullptr;
-    InfoBox *m_projectInfo = nullptr;
-    QLabel *m_incomplete = nullptr;  // shown when some input could not be used
-    QLabel *m_gainHeader = nullptr;
-    QLabel *m_loadHeader = nullptr;
-
-    QSplitter *m_splitter = nullptr;
-    QWidget *m_tables = nullptr;           // what the scroll area holds
+    ReportTables *m_tables = nullptr;
+    std::unique_ptr<PrintBinding> m_print;  // the tables' cells, once built
     ReportDetails *m_details = nullptr;
+    ReportSplitter *m_splitter = nullptr;
     DriversSection *m_drivers = nullptr;
-    QHash<QLabel *, ReportDetails::Row> m_rowOfCell;  // figure and share cells
-    QList<QLabel *> m_chosenCells;
-    bool m_detailsFollowRoom = true;  // until the user folds or unfolds the panel himself
-    int m_detailsHeight = 0;       // the panel's height when last open
 };
 
 } // namespace kelvane

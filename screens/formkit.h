@@ -4,7 +4,7 @@
 // every screen.
 
 #include "model/lists.h"
-#include "shared/text.h"
+#include "shared/text/text.h"
 
 #include <QList>
 #include <QString>

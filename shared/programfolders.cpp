@@ -1,7 +1,5 @@
 #include "shared/programfolders.h"
 
-#include "shared/startup.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -24,6 +22,14 @@ QString withSeparator(const QString &folder)
 }
 
 } // namespace
+
+QString programFolder(const QString &applicationDirPath)
+{
+    QString folder = QDir::toNativeSeparators(applicationDirPath.trimmed());
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    return folder;
+}
 
 ProgramFolders locateProgramFolders(const QString &applicationDirPath, const QString &dataFromBin)
 {

@@ -18,6 +18,11 @@ namespace kelvane {
 // programs set it before they ask for any folder.
 inline constexpr auto kApplicationName = "kelvane";
 
+// The program folder as the rest of the program uses it: trimmed, native
+// separators, ending in exactly one separator ("/opt/kelvane/", and "/"
+// for the root, not "//").
+QString programFolder(const QString &applicationDirPath);
+
 struct ProgramFolders {
     QString appPath;   // the read-only files, ending in a separator
     QString dataPath;  // the databases the program writes, ending in a separator

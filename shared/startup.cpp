@@ -1,21 +1,10 @@
 #include "shared/startup.h"
 
-#include "shared/programfolders.h"
 #include "shared/settings.h"
 #include "shared/userprompts.h"
 #include "units/units.h"
 
-#include <QDir>
-
 namespace kelvane {
-
-QString programFolder(const QString &applicationDirPath)
-{
-    QString folder = QDir::toNativeSeparators(applicationDirPath.trimmed());
-    if (!folder.endsWith(QDir::separator()))
-        folder += QDir::separator();
-    return folder;
-}
 
 UnitSystem unitsFromSetting(const QString &text)
 {

@@ -6,6 +6,7 @@
 
 #include "model/result.h"
 #include "model/session.h"
+#include "shared/programfolders.h"
 
 #include <QString>
 
@@ -14,12 +15,6 @@
 namespace kelvane {
 
 class UserPrompts;
-struct ProgramFolders;
-
-// The program folder as the rest of the program uses it: trimmed, native
-// separators, ending in exactly one separator ("/opt/kelvane/", and "/"
-// for the root, not "//").
-QString programFolder(const QString &applicationDirPath);
 
 // The unit system a stored "Units" text names. The empty text (key absent)
 // is International; otherwise the leading number of the text, rounded half

@@ -1,11 +1,16 @@
 #include "units/typedtext.h"
 
+#include "units/americanunits.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
 
 namespace kelvane {
 namespace {
+
+namespace exact = american::exact;
+namespace rounded = american::rounded;
 
 // What a unit written after a number measures. A box accepts the units of
 // its own quantity's kind and no other: "20 mm" in a temperature box is
@@ -28,12 +33,12 @@ const std::array<UnitWord, 28> kUnitWords = {{
     {"mm", Kind::Length, 1.0},
     {"cm", Kind::Length, 10.0},
     {"m", Kind::Length, 1000.0},
-    {"in", Kind::Length, 25.4},
-    {"\u2033", Kind::Length, 25.4},  // ″ double prime
-    {"\"", Kind::Length, 25.4},
-    {"ft", Kind::Length, 304.8},
-    {"\u2032", Kind::Length, 304.8},  // ′ prime
-    {"'", Kind::Length, 304.8},
+    {"in", Kind::Length, exact::kMillimetresPerInch},
+    {"\u2033", Kind::Length, exact::kMillimetresPerInch},  // ″ double prime
+    {"\"", Kind::Length, exact::kMillimetresPerInch},
+    {"ft", Kind::Length, exact::kMillimetresPerFoot},
+    {"\u2032", Kind::Length, exact::kMillimetresPerFoot},  // ′ prime
+    {"'", Kind::Length, exact::kMillimetresPerFoot},
     {"\u00B0C", Kind::Temperature, 1.0},
     {"\u00BAC", Kind::Temperature, 1.0},  // the ordinal sign some keyboards offer for the degree
     {"C", Kind::Temperature, 1.0},
@@ -42,13 +47,13 @@ const std::array<UnitWord, 28> kUnitWords = {{
     {"F", Kind::Temperature, 1.0, true},
     {"W", Kind::HeatFlow, 1.0},
     {"kW", Kind::HeatFlow, 1000.0},
-    {"BTU/h", Kind::HeatFlow, 0.293},
+    {"BTU/h", Kind::HeatFlow, rounded::kWattsPerBtuh},
     {"kJ/h", Kind::HeatFlow, 1.0 / 3.6},
     {"cu.m/h", Kind::AirRate, 1.0},
     {"m\u00B3/h", Kind::AirRate, 1.0},
     {"m3/h", Kind::AirRate, 1.0},
-    {"cu.ft/min", Kind::AirRate, 1.699},
-    {"cfm", Kind::AirRate, 1.699},
+    {"cu.ft/min", Kind::AirRate, rounded::kCubicMetresPerHourPerCfm},
+    {"cfm", Kind::AirRate, rounded::kCubicMetresPerHourPerCfm},
     {"changes/hour", Kind::ExchangeRate, 1.0},
     {"ach", Kind::ExchangeRate, 1.0},
     {"%", Kind::Percentage, 1.0},

@@ -1,5 +1,7 @@
 #include "units/units.h"
 
+#include "units/americanunits.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -11,6 +13,9 @@
 
 namespace kelvane {
 namespace {
+
+namespace exact = american::exact;
+namespace rounded = american::rounded;
 
 // Display formats go no finer than this.
 constexpr int kMaxDecimals = 9;
@@ -166,19 +171,19 @@ namespace {
 // enumeration. The factor turns an American value into the stored unit;
 // temperatures convert through ConvertTemp instead.
 constexpr std::array<QuantityInfo, 12> kQuantities = {{
-    {Quantity::Length, " mm", " in", 25.4, 0},
+    {Quantity::Length, " mm", " in", exact::kMillimetresPerInch, 0},
     {Quantity::Temperature, " °C", " °F", 1.0, 0},
-    {Quantity::OutsideAirRate, " cu.m/h", " cu.ft/min", 1.699, 0},
-    {Quantity::MiscHeatGain, " kJ/h", " BTU/h", 1.0548, 0},
+    {Quantity::OutsideAirRate, " cu.m/h", " cu.ft/min", rounded::kCubicMetresPerHourPerCfm, 0},
+    {Quantity::MiscHeatGain, " kJ/h", " BTU/h", rounded::kKilojoulesPerBtu, 0},
     {Quantity::Power, " W", " W", 1.0, 0},
     {Quantity::ExchangeRate, " changes/hour", " changes/hour", 1.0, 0},
     {Quantity::Percentage, " %", " %", 1.0, 0},
     {Quantity::Count, "", "", 1.0, 0},
     // The report names its unit in the column headings, not after figures.
-    {Quantity::ReportHeat, "", "", 0.293, 1},
-    {Quantity::InsulationThickness, " mm", " in", 25.4, 0},
-    {Quantity::Conductivity, " W/(m ·°C)", " BTU/(h ·ft ·°F)", 1.73, 3},
-    {Quantity::HeatTransferCoefficient, " W/(sq.m ·°C)", " BTU/(h ·sq.ft ·°F)", 5.68, 3},
+    {Quantity::ReportHeat, "", "", rounded::kWattsPerBtuh, 1},
+    {Quantity::InsulationThickness, " mm", " in", exact::kMillimetresPerInch, 0},
+    {Quantity::Conductivity, " W/(m ·°C)", " BTU/(h ·ft ·°F)", rounded::kConductivity, 3},
+    {Quantity::HeatTransferCoefficient, " W/(sq.m ·°C)", " BTU/(h ·sq.ft ·°F)", rounded::kUValue, 3},
 }};
 
 constexpr bool tableFollowsEnum()
@@ -372,9 +377,9 @@ double LeadingNumber(std::string_view text)
 double ConvertTemp(double value, std::string_view letter)
 {
     if (letter == "F")
-        return 1.8 * value + 32.0;
+        return exact::kFahrenheitPerCelsius * value + exact::kFahrenheitAtZeroCelsius;
     if (letter == "C")
-        return (value - 32.0) / 1.8;
+        return (value - exact::kFahrenheitAtZeroCelsius) / exact::kFahrenheitPerCelsius;
     return 0.0;
 }
 

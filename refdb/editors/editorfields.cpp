@@ -1,6 +1,6 @@
 #include "refdb/editors/editorfields.h"
 
-#include "shared/text.h"
+#include "shared/text/text.h"
 
 #include <array>
 

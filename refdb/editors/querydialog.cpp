@@ -2,7 +2,7 @@
 
 #include "model/projectrecord.h"
 #include "refdb/schema/schema.h"
-#include "shared/text.h"
+#include "shared/text/text.h"
 #include "shared/widgets/selectalledit.h"
 #include "shared/widgets/windowplacement.h"
 

@@ -1,29 +1,18 @@
 #include "refdb/editors/recordeditor.h"
 
-#include "model/cp1252.h"
-#include "model/projectrecord.h"
 #include "refdb/database.h"
 #include "refdb/dberror.h"
 #include "refdb/referencelist.h"
 #include "shared/appcontext.h"
-#include "shared/text.h"
+#include "shared/text/text.h"
 #include "shared/userprompts.h"
 #include "shared/widgets/busypointer.h"
-#include "shared/widgets/entrynote.h"
 #include "shared/widgets/selectalledit.h"
 #include "shared/widgets/windowplacement.h"
 
 #include <QApplication>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
-#include <QVBoxLayout>
-
-#include <algorithm>
-#include <cmath>
 
 namespace kelvane {
 namespace {
@@ -33,27 +22,6 @@ namespace {
 std::function<bool(const QVariant &)> nameContains(const QString &text)
 {
     return [text](const QVariant &name) { return name.toString().contains(text, Qt::CaseInsensitive); };
-}
-
-// "txtThickness" -> "lblThickness"
-QString labelName(const QString &box)
-{
-    return QStringLiteral("lbl") + box.mid(3);
-}
-
-QString withoutTrailingBlanks(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    return text.left(end);
-}
-
-// Whether a project file keeps the character as it is.
-bool storableInProjectFile(const QString &character)
-{
-    const std::string utf8 = character.toStdString();
-    return cp1252ToUtf8(utf8ToCp1252(utf8)) == utf8;
 }
 
 // Clears a flag on every way out of a scope.
@@ -74,9 +42,10 @@ RecordEditor::RecordEditor(const EditorSpec &spec, EditorEnvironment env, QWidge
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_spec(spec)
     , m_env(std::move(env))
-    , m_locale(userNumberLocale())
+    , m_form(EditorForm::build(*this, spec, m_env.context.session.units))
+    , m_boxes(spec, m_form.boxes, m_env.context.session)
 {
-    buildWindow();
+    connectCommands();
     centreOnScreen();
     load();
 }
@@ -94,30 +63,6 @@ bool RecordEditor::american() const
     return m_env.context.session.units == UnitSystem::American;
 }
 
-bool RecordEditor::converted(const Box &box) const
-{
-    return box.field && box.field->quantity;
-}
-
-QString RecordEditor::fieldOf(const Box &box)
-{
-    return qtext(box.field ? box.field->field : schema::kNameColumn);
-}
-
-TypedValue RecordEditor::typed(const Box &box) const
-{
-    const std::optional<Quantity> quantity = box.field ? box.field->quantity : std::nullopt;
-    TypedValue v = readTyped(box.edit->text().toStdString(), quantity, m_env.context.session.units, m_locale);
-    if (!std::isfinite(v.shown))
-        v.shown = 0.0;  // too large for a number at all, as ParseNumber reads it
-    return v;
-}
-
-double RecordEditor::number(const Box &box) const
-{
-    return typed(box).shown;
-}
-
 int RecordEditor::recordCount() const
 {
     return m_set ? m_set->count() : 0;
@@ -130,107 +75,22 @@ int RecordEditor::position() const
 
 // ---------------------------------------------------------------- window
 
-void RecordEditor::buildWindow()
+void RecordEditor::connectCommands()
 {
-    setObjectName(qtext(m_spec.form));
-    setWindowTitle(qtext(m_spec.caption));
-    setModal(true);
-    const UnitSystem units = m_env.context.session.units;
-
-    auto *frame = new QGroupBox(QStringLiteral("Current Record"), this);
-    frame->setObjectName(QStringLiteral("fraRecord"));
-    auto *fields = new QVBoxLayout(frame);
-
-    auto addBox = [&](const QString &boxName, const QString &caption, const EditorField *field) {
-        auto *label = new QLabel(caption, frame);
-        label->setObjectName(labelName(boxName));
-        auto *edit = new SelectAllEdit(frame);
-        edit->setObjectName(boxName);
-        label->setBuddy(edit);
-        if (field && !field->note.empty()) {
-            auto *row = new QHBoxLayout;
-            auto *note = new QLabel(qtext(field->note), frame);
-            note->setObjectName(labelName(boxName) + QStringLiteral("Note"));
-            row->addWidget(label);
-            row->addStretch(1);
-            row->addWidget(note);
-            fields->addLayout(row);
-        } else {
-            fields->addWidget(label);
-        }
-        fields->addWidget(edit);
-        fields->addSpacing(fontMetrics().lineSpacing() / 2);
-        m_boxes.push_back(Box{edit, field});
-    };
-
-    addBox(QStringLiteral("txtName"), qtext(m_spec.nameCaption), nullptr);
-    for (const EditorField &f : m_spec.fields)
-        addBox(qtext(f.box), labelCaption(f, units), &f);
-    fields->addStretch(1);
-
-    // Wide enough for the longest name the table holds.
-    const int nameWidth = m_spec.nameWidth();
-    m_boxes.front().edit->setMaxLength(nameWidth);
-    m_boxes.front().edit->setMinimumWidth(fontMetrics().averageCharWidth() * (nameWidth + 6));
-
-    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
-        SelectAllEdit *edit = m_boxes[i].edit;
-        if (i == 0)
-            connect(edit, &QLineEdit::textEdited, this, [this] { nameEdited(); });
-        else
-            connect(edit, &QLineEdit::textEdited, this, [this, i] { changeRule(m_boxes[i]); });
-        connect(edit, &SelectAllEdit::focusMovedAway, this, [this, i] {
-            if (m_set)
-                leaveBox(m_boxes[i]);
-        });
-    }
-
-    auto makeButton = [this](const QString &name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        // Enter in a box must not run a command.
-        b->setAutoDefault(false);
-        return b;
-    };
-    m_find = makeButton(QStringLiteral("cmdFind"), QStringLiteral("Find Record..."));
-    m_add = makeButton(QStringLiteral("cmdAddNew"), QStringLiteral("Add Record"));
-    m_delete = makeButton(QStringLiteral("cmdDelete"), QStringLiteral("Delete Record"));
-    m_close = makeButton(QStringLiteral("cmdClose"), QStringLiteral("Close"));
-    connect(m_find, &QPushButton::clicked, this, &RecordEditor::findRecord);
-    connect(m_add, &QPushButton::clicked, this, &RecordEditor::addRecord);
-    connect(m_delete, &QPushButton::clicked, this, &RecordEditor::deleteRecord);
-    connect(m_close, &QPushButton::clicked, this, &RecordEditor::reject);
-
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(m_find);
-    buttons->addWidget(m_add);
-    buttons->addWidget(m_delete);
-    buttons->addStretch(1);
-    buttons->addWidget(m_close);
-
-    m_navigator = new RecordNavigator(this);
-    connect(m_navigator, &RecordNavigator::pressed, this, [this] {
+    connect(m_form.find, &QPushButton::clicked, this, &RecordEditor::findRecord);
+    connect(m_form.add, &QPushButton::clicked, this, &RecordEditor::addRecord);
+    connect(m_form.remove, &QPushButton::clicked, this, &RecordEditor::deleteRecord);
+    connect(m_form.close, &QPushButton::clicked, this, &RecordEditor::reject);
+    connect(m_form.navigator, &RecordNavigator::pressed, this, [this] {
         if (m_set)
-            runLeaveBoxRules();
+            m_boxes.runLeaveBoxRules();
     });
-    connect(m_navigator, &RecordNavigator::moveRequested, this, &RecordEditor::moveRecord);
-
-    auto *layout = new QGridLayout(this);
-    layout->addWidget(frame, 0, 0);
-    layout->addLayout(buttons, 0, 1);
-    layout->addWidget(m_navigator, 1, 0);
-    // What a box stored when it was not what was typed; the editor never
-    // stops the user with a message box for it.
-    layout->addWidget(new EntryNoteLine(this), 2, 0, 1, 2);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(m_form.navigator, &RecordNavigator::moveRequested, this, &RecordEditor::moveRecord);
 
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { m_env.context.prompts.showHelp(m_spec.helpContext); });
     auto *findNext = new QShortcut(QKeySequence(Qt::Key_F3), this);
     connect(findNext, &QShortcut::activated, this, &RecordEditor::findNext);
-    m_find->setToolTip(QStringLiteral("Find Next: F3"));
-
-    m_boxes.front().edit->setFocus(Qt::OtherFocusReason);
 }
 
 void RecordEditor::centreOnScreen()
@@ -263,6 +123,7 @@ void RecordEditor::load()
     }
     m_db = db.value();
     m_set = std::move(set.value());
+    m_boxes.setBound(true);
 
     // The count is complete once the last record was reached.
     (void)m_set->last();
@@ -270,195 +131,35 @@ void RecordEditor::load()
     if (Status s = m_set->first(); !s)
         showError(s.error());
     arrive();
-    m_dataEdited = false;
+    m_boxes.setDataEdited(false);
 }
 
 void RecordEditor::openDisabled()
 {
-    m_find->setEnabled(false);
-    m_add->setEnabled(false);
-    m_delete->setEnabled(false);
-    m_navigator->setMovesEnabled(false);
-    for (Box &b : m_boxes)
-        b.edit->setEnabled(false);
-    m_close->setFocus(Qt::OtherFocusReason);
+    m_form.find->setEnabled(false);
+    m_form.add->setEnabled(false);
+    m_form.remove->setEnabled(false);
+    m_form.navigator->setMovesEnabled(false);
+    m_boxes.setEnabled(false);
+    m_form.close->setFocus(Qt::OtherFocusReason);
 }
 
 void RecordEditor::ShowRecordCount(int count)
 {
-    m_navigator->setCaption(QStringLiteral("Total Records: %1").arg(count));
+    m_form.navigator->setCaption(QStringLiteral("Total Records: %1").arg(count));
     // Without Delete at one record, the table never loses its last one.
-    m_find->setEnabled(count > 1);
-    m_delete->setEnabled(count > 1);
-}
-
-// ---------------------------------------------------------------- boxes
-
-void RecordEditor::fillBox(Box &box, const QString &value)
-{
-    box.edit->setText(value);  // clears QLineEdit's modified flag
-    changeRule(box);
-}
-
-void RecordEditor::writeBox(Box &box, const QString &value)
-{
-    box.edit->setText(value);
-    box.edit->setModified(true);
-    changeRule(box);
-}
-
-void RecordEditor::convertBox(Box &box, const QString &value, bool modified)
-{
-    const bool edited = m_dataEdited;
-    writeBox(box, value);
-    box.edit->setModified(modified);
-    m_dataEdited = edited;
-}
-
-void RecordEditor::changeRule(Box &box)
-{
-    if (box.field) {
-        // A value the field cannot take empties the box while typing;
-        // leaving it bounds whatever is left.
-        const double stored = toStoredValue(*box.field, number(box), m_env.context.session.units);
-        const bool fits = std::isfinite(stored) && (!box.field->whole || roundForStore(stored));
-        if (!fits) {
-            writeBox(box, QString());
-            return;
-        }
-    }
-    if (box.edit->isModified())
-        m_dataEdited = true;
-}
-
-void RecordEditor::nameEdited()
-{
-    // Names never hold an apostrophe (a lookup quotes the name with it);
-    // a typed or pasted one becomes a back-quote. A project file keeps a
-    // name in Windows-1252, so a character it cannot keep is left out
-    // here, where the user sees it, rather than turned into "?" in the
-    // project, which would then find the name no more.
-    Box &box = nameBox();
-    const QString value = box.edit->text();
-    int cursor = box.edit->cursorPosition();
-    QString kept;
-    QStringList refused;
-    for (qsizetype i = 0; i < value.size();) {
-        const qsizetype n = value.at(i).isHighSurrogate() && i + 1 < value.size() ? 2 : 1;
-        const QString c = value.mid(i, n);
-        if (c == u'\'') {
-            kept += u'`';
-        } else if (storableInProjectFile(c)) {
-            kept += c;
-        } else {
-            if (!refused.contains(c))
-                refused << c;
-            if (i < cursor)
-                cursor -= static_cast<int>(n);
-        }
-        i += n;
-    }
-    if (kept != value) {
-        box.edit->setText(kept);
-        box.edit->setCursorPosition(cursor);
-        box.edit->setModified(true);
-    }
-    if (!refused.isEmpty()) {
-        showEntryNote(box.edit, QStringLiteral("%1: %2 cannot be kept in a project file and %3 left out.")
-                                    .arg(qtext(m_spec.nameCaption),
-                                         QStringLiteral("\u201C") + refused.join(QStringLiteral("\u201D, \u201C"))
-                                             + QStringLiteral("\u201D"),
-                                         refused.size() == 1 ? QStringLiteral("was") : QStringLiteral("were")));
-    }
-    changeRule(box);
-}
-
-void RecordEditor::leaveBox(Box &box)
-{
-    if (!box.field) {
-        const QString name = box.edit->text();
-        if (name.trimmed().isEmpty())
-            writeBox(box, qtext(kUntitled));
-        else if (const QString kept = withoutTrailingBlanks(name); kept != name)
-            writeBox(box, kept);
-        return;
-    }
-    if (!box.edit->isModified())
-        return;
-    const UnitSystem units = m_env.context.session.units;
-    const schema::Column &column = m_spec.column(*box.field);
-    const QString text = box.edit->text();
-    const TypedValue read = typed(box);
-    const double value = toStoredValue(*box.field, read.shown, units);
-    const double stored = std::clamp(value, column.min, column.max);
-    writeBox(box, formatValue(*box.field, toShownValue(*box.field, stored, units), m_locale));
-
-    std::string note;
-    const std::string caption = qtext(box.field->caption).section(u',', 0, 0).toStdString();
-    if (!read.whole)
-        note = entryNote(EntryNoteKind::NotReadWhole, caption, text.toStdString(), box.edit->text().toStdString());
-    else if (stored > value)
-        note = entryNote(EntryNoteKind::RaisedToMinimum, caption, text.toStdString(), box.edit->text().toStdString());
-    else if (stored < value)
-        note = entryNote(EntryNoteKind::LoweredToMaximum, caption, text.toStdString(), box.edit->text().toStdString());
-    showEntryNote(box.edit, QString::fromStdString(note));
-}
-
-void RecordEditor::runLeaveBoxRules()
-{
-    for (Box &b : m_boxes)
-        leaveBox(b);
+    m_form.find->setEnabled(count > 1);
+    m_form.remove->setEnabled(count > 1);
 }
 
 // ---------------------------------------------------------------- records
-
-void RecordEditor::toStoredUnits(std::vector<bool> &flags)
-{
-    const UnitSystem units = m_env.context.session.units;
-    flags.assign(m_boxes.size(), false);
-    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
-        Box &b = m_boxes[i];
-        flags[i] = b.edit->isModified();
-        if (!converted(b) || b.edit->text().isEmpty())
-            continue;
-        convertBox(b, formatValue(*b.field, toStoredValue(*b.field, number(b), units), m_locale), flags[i]);
-    }
-}
-
-void RecordEditor::toDisplayUnits(Flags flags, const std::vector<bool> &restore)
-{
-    const UnitSystem units = m_env.context.session.units;
-    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
-        Box &b = m_boxes[i];
-        if (!converted(b) || b.edit->text().isEmpty())
-            continue;
-        const bool modified = flags == Flags::Restore && restore[i];
-        convertBox(b, formatValue(*b.field, toShownValue(*b.field, number(b), units), m_locale), modified);
-    }
-}
 
 Status RecordEditor::saveRecord()
 {
     if (!m_set->hasCurrent())
         return success();  // an empty table has nothing to save
-    for (const Box &b : m_boxes) {
-        if (!b.edit->isModified())
-            continue;
-        QVariant value;
-        if (!b.field) {
-            // "Felt " would be a second "Felt" to every lookup, which
-            // compares names without their trailing blanks.
-            const QString name = b.edit->text();
-            value = name.trimmed().isEmpty() ? name : withoutTrailingBlanks(name);
-        } else if (b.field->whole) {
-            // The change rule empties a box whose value does not fit.
-            value = roundForStore(number(b)).value_or(0);
-        } else {
-            value = number(b);
-        }
-        if (Status s = m_set->setValue(fieldOf(b), value); !s)
-            return s;
-    }
+    if (Status s = m_boxes.writeTo(*m_set); !s)
+        return s;
     return m_set->update();
 }
 
@@ -469,14 +170,13 @@ bool RecordEditor::leaveRecord(Action action)
 
     std::vector<bool> flags;
     if (american())
-        toStoredUnits(flags);  // the boxes hold stored units now
+        m_boxes.toStoredUnits(flags);  // the boxes hold stored units now
     const Status saved = m_deleteInProgress ? success() : saveRecord();
     if (saved) {
         if (american())
-            toDisplayUnits(Flags::Clear);
+            m_boxes.toDisplayUnits(EditorBoxes::Flags::Clear);
         else
-            for (Box &b : m_boxes)
-                b.edit->setModified(false);  // the record holds what the boxes show
+            m_boxes.clearModified();  // the record holds what the boxes show
         m_saveFailed = false;
         return true;
     }
@@ -484,12 +184,12 @@ bool RecordEditor::leaveRecord(Action action)
     // The operation is cancelled: the record stays current with the
     // user's values, shown as they were typed.
     if (american())
-        toDisplayUnits(Flags::Restore, flags);
+        m_boxes.toDisplayUnits(EditorBoxes::Flags::Restore, flags);
     m_saveFailed = true;
     if (isDuplicateName(saved.error())) {
         m_env.context.prompts.error(QStringLiteral("Such %1 already exists in database.").arg(qtext(m_spec.nameCaption).toLower()));
-        nameBox().edit->setFocus(Qt::OtherFocusReason);
-        nameBox().edit->selectAll();
+        m_boxes.nameBox()->setFocus(Qt::OtherFocusReason);
+        m_boxes.nameBox()->selectAll();
     } else {
         showError(saved.error());
     }
@@ -498,19 +198,8 @@ bool RecordEditor::leaveRecord(Action action)
 
 void RecordEditor::arrive()
 {
-    const bool current = m_set->hasCurrent() && !m_set->isAdding();
-    for (Box &b : m_boxes) {
-        QString value;
-        if (current) {
-            const QVariant v = m_set->value(fieldOf(b));
-            if (!v.isNull() && v.isValid())
-                value = b.field ? boundText(*b.field, v.toDouble(), m_locale) : v.toString();
-        }
-        fillBox(b, value);
-    }
-    if (american())
-        toDisplayUnits(Flags::Clear);
-    m_navigator->setPosition(m_set->position(), m_set->count());
+    m_boxes.bind(*m_set, m_set->hasCurrent() && !m_set->isAdding());
+    m_form.navigator->setPosition(m_set->position(), m_set->count());
 }
 
 bool RecordEditor::changeRecord(Action action, const std::function<Status()> &operation)
@@ -564,13 +253,7 @@ void RecordEditor::addRecord()
         return;
     }
     arrive();  // the new record's boxes are empty
-
-    const UnitSystem units = m_env.context.session.units;
-    writeBox(nameBox(), QStringLiteral(" "));
-    for (Box &b : m_boxes) {
-        if (b.field)
-            writeBox(b, formatValue(*b.field, toShownValue(*b.field, b.field->defaultValue, units), m_locale));
-    }
+    m_boxes.writeDefaults();
 
     // Saving on the way to the last record makes it the last record.
     if (!changeRecord(Action::MoveLast, [this] { return m_set->last(); }))
@@ -578,8 +261,8 @@ void RecordEditor::addRecord()
     ShowRecordCount(m_set->count());
     // The single space is selected, so typing replaces it; leaving it
     // unchanged names the record "Untitled".
-    nameBox().edit->setFocus(Qt::OtherFocusReason);
-    nameBox().edit->selectAll();
+    m_boxes.nameBox()->setFocus(Qt::OtherFocusReason);
+    m_boxes.nameBox()->selectAll();
 }
 
 void RecordEditor::deleteRecord()
@@ -599,7 +282,7 @@ void RecordEditor::deleteRecord()
             return;
         }
     }
-    m_dataEdited = true;
+    m_boxes.setDataEdited(true);
     {
         FlagScope deleting(m_deleteInProgress);
         if (unsavedAddition || !changeRecord(Action::MoveNext, [this] { return m_set->next(); }) || m_set->isEof())
@@ -631,7 +314,7 @@ void RecordEditor::findRecord()
 
 void RecordEditor::findNext()
 {
-    if (!m_set || !m_find->isEnabled())
+    if (!m_set || !m_form.find->isEnabled())
         return;
     if (m_env.lastFindText.isEmpty()) {
         findRecord();
@@ -673,10 +356,10 @@ bool RecordEditor::closeEditor()
 
     // Esc closes without the focus leaving the box being typed in: its
     // value is bounded as if the user had clicked Close.
-    runLeaveBoxRules();
+    m_boxes.runLeaveBoxRules();
 
     UserPrompts &prompts = m_env.context.prompts;
-    if (!m_dataEdited) {
+    if (!m_boxes.dataEdited()) {
         if (Status s = m_db->commit(); !s)
             (void)m_db->rollback();  // it held no changes
         release();
@@ -720,6 +403,7 @@ bool RecordEditor::closeEditor()
 
 void RecordEditor::release()
 {
+    m_boxes.setBound(false);
     m_set.reset();
     m_db.reset();
 }

@@ -1,18 +1,10 @@
 #pragma once
 
 // frmIsol, frmFen, frmCity: the reference record editors, one dialog
-// driven by a field table (editorfields.h).
-//
-// Boxes are bound to the fields of the current record. A box carries a
-// modified flag (QLineEdit's own): typing sets it, and so does every
-// change the program makes, except the binding's and the conversions
-// between display and stored units, which clear or restore it. Saving the
-// current record writes the flagged boxes only, so browsing writes
-// nothing.
-//
-// In American units the converted boxes show display units. Just before a
-// record is saved they are rewritten in stored units (with the field's
-// format, which is what rounds 2 in to 51 mm), then back in display units.
+// driven by a field table (editorfields.h). The window is built by
+// EditorForm and its boxes follow EditorBoxes' rules; the dialog itself
+// moves between records, adds, deletes and finds them, and keeps the
+// transaction.
 //
 // Everything done while the editor is open is one transaction on the
 // reference database; closing commits it (then the input screen's list is
@@ -20,11 +12,12 @@
 // screen could not load its list, the editor opens disabled: empty boxes,
 // and only Close works.
 
+#include "refdb/editors/editorboxes.h"
 #include "refdb/editors/editorfields.h"
+#include "refdb/editors/editorform.h"
 #include "refdb/editors/querydialog.h"
 #include "refdb/editors/recordnavigator.h"
 #include "refdb/recordset.h"
-#include "units/typedtext.h"
 
 #include <QDialog>
 
@@ -32,15 +25,11 @@
 #include <memory>
 #include <vector>
 
-class QLabel;
-class QPushButton;
-
 namespace kelvane {
 
 struct AppContext;
 class Database;
 class ReferenceList;
-class SelectAllEdit;
 
 // What an editor works with besides its field table.
 struct EditorEnvironment {
@@ -63,7 +52,7 @@ public:
 
     // False in the disabled mode, and once the editor has closed.
     bool isBound() const { return m_set != nullptr; }
-    bool dataEdited() const { return m_dataEdited; }
+    bool dataEdited() const { return m_boxes.dataEdited(); }
     bool saveFailed() const { return m_saveFailed; }
     int recordCount() const;
     int position() const;  // 0-based, -1 without a current saved record
@@ -83,34 +72,16 @@ public:
 
 private:
     enum class Action { MoveFirst, MovePrevious, MoveNext, MoveLast, AddNew, Delete, Find, Bookmark, Close };
-    enum class Flags { Clear, Restore };
 
-    struct Box {
-        SelectAllEdit *edit;
-        const EditorField *field;  // nullptr for the name box
-    };
-
-    void buildWindow();
+    void connectCommands();
     void load();
     void openDisabled();
     void centreOnScreen();
 
     void ShowRecordCount(int count);
 
-    // Box writes, each running the box's change rule.
-    void fillBox(Box &box, const QString &text);                     // the binding: flag cleared
-    void writeBox(Box &box, const QString &text);                    // a program change: flag set
-    void convertBox(Box &box, const QString &text, bool modified);   // flag given, DataEdited kept
-
-    void changeRule(Box &box);
-    void nameEdited();
-    void leaveBox(Box &box);
-    void runLeaveBoxRules();
-
     bool leaveRecord(Action action);
     Status saveRecord();
-    void toStoredUnits(std::vector<bool> &flags);
-    void toDisplayUnits(Flags flags, const std::vector<bool> &restore = {});
     void arrive();
     bool changeRecord(Action action, const std::function<Status()> &operation);
     void returnTo(std::optional<RecordSet::Bookmark> mark);
@@ -121,27 +92,15 @@ private:
     void showError(const Error &error);
 
     bool american() const;
-    bool converted(const Box &box) const;
-    TypedValue typed(const Box &box) const;
-    double number(const Box &box) const;
-    static QString fieldOf(const Box &box);
-    Box &nameBox() { return m_boxes.front(); }
 
     const EditorSpec &m_spec;
     EditorEnvironment m_env;
-    NumberLocale m_locale;
-
-    std::vector<Box> m_boxes;  // the name box first, then the fields in table order
-    QPushButton *m_find = nullptr;
-    QPushButton *m_add = nullptr;
-    QPushButton *m_delete = nullptr;
-    QPushButton *m_close = nullptr;
-    RecordNavigator *m_navigator = nullptr;
+    EditorForm m_form;
+    EditorBoxes m_boxes;
 
     std::shared_ptr<Database> m_db;
     std::unique_ptr<RecordSet> m_set;
 
-    bool m_dataEdited = false;
     bool m_saveFailed = false;
     bool m_deleteInProgress = false;
 };

@@ -1,6 +1,6 @@
 #include "refdb/schema/schema.h"
 
-#include "shared/text.h"
+#include "shared/text/text.h"
 
 #include <QLocale>
 

@@ -1,6 +1,5 @@
 #include "report/document/tornadochart.h"
 
-#include "shared/text.h"
 #include "units/units.h"
 
 #include <QFontMetricsF>
@@ -29,7 +28,7 @@ TornadoChart tornadoChart(const DriversAnalysis &analysis, UnitSystem units, con
                           int count)
 {
     TornadoChart chart;
-    chart.unit = qtext(heatUnit(units));
+    chart.unit = QString::fromLatin1(heatUnit(units));
     const std::string zero = formatFixed(0.0, 1, decimalSeparator);
     for (const SensitivityEntry &e : analysis.sensitivity) {
         if (static_cast<int>(chart.bars.size()) >= count)

@@ -5,7 +5,7 @@
 
 #include "editorfixture.h"
 #include "common/testbase.h"
-#include "shared/text.h"
+#include "shared/text/text.h"
 
 #include "refdb/database.h"
 #include "refdb/editors/editorfields.h"

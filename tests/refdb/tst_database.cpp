@@ -8,7 +8,7 @@
 #include "refdb/database.h"
 #include "refdb/dberror.h"
 #include "refdb/recordset.h"
-#include "shared/text.h"
+#include "shared/text/text.h"
 #include "tools/kelvane-mkdb/mkdb.h"
 
 #include <QDir>

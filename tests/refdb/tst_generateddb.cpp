@@ -12,7 +12,7 @@
 #include "refdb/recordset.h"
 #include "refdb/referencelist.h"
 #include "refdb/schema/schema.h"
-#include "shared/text.h"
+#include "shared/text/text.h"
 #include "tools/kelvane-mkdb/mkdb.h"
 #include "units/units.h"
 

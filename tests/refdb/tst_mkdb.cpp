@@ -3,7 +3,7 @@
 // a bad row.
 
 #include "common/testbase.h"
-#include "shared/text.h"
+#include "shared/text/text.h"
 #include "tools/kelvane-mkdb/csvreader.h"
 #include "tools/kelvane-mkdb/mkdb.h"
 

@@ -1,7 +1,7 @@
 #include "tools/kelvane-calc/pdfpages.h"
 
 #include "report/document/reportdocument.h"
-#include "shared/text.h"
+#include "shared/text/text.h"
 
 #include <QFileInfo>
 

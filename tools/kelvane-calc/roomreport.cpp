@@ -2,7 +2,7 @@
 
 #include "model/projectfile.h"
 #include "report/document/infotext.h"
-#include "shared/text.h"
+#include "shared/text/text.h"
 
 #include <QString>
 

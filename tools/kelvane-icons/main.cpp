@@ -2,7 +2,7 @@
 // looks for, one per size, from the same drawing the windows show.
 //   kelvane-icons OUT-FOLDER NAME SIZE...  →  OUT-FOLDER/SIZE/NAME.png
 
-#include "app/icons.h"
+#include "shared/icons/icons.h"
 
 #include <QDir>
 #include <QGuiApplication>

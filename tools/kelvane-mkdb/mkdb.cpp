@@ -1,7 +1,7 @@
 #include "tools/kelvane-mkdb/mkdb.h"
 
 #include "refdb/dberror.h"
-#include "shared/text.h"
+#include "shared/text/text.h"
 #include "units/units.h"
 
 #include <QDir>

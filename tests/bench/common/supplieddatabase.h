@@ -5,7 +5,7 @@
 // The including target defines KELVANE_PROGRAM_DIR.
 
 #include "refdb/schema/schema.h"
-#include "shared/text.h"
+#include "shared/text/text.h"
 
 #include <QDir>
 #include <QFile>

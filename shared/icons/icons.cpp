@@ -1,4 +1,4 @@
-#include "app/icons.h"
+#include "shared/icons/icons.h"
 
 #include <QPainter>
 #include <QPainterPath>
