@@ -9,9 +9,11 @@
 #include "app/singleinstance.h"
 #include "app/usercopies.h"
 #include "refdb/editors/referenceeditors.h"
+#include "report/driverssection.h"
 #include "report/printtable.h"
 #include "report/reportprinting.h"
 #include "report/reportscreen.h"
+#include "screens/controlhandling.h"
 #include "screens/enclosuresscreen.h"
 #include "screens/fenestrationscreen.h"
 #include "screens/regimescreen.h"
@@ -29,11 +31,17 @@ Program::Program(const StartupValues &start, UserPrompts &prompts)
       m_window(std::make_unique<MainWindow>(m_context)), m_perUserData(start.perUserData)
 {
     MainWindow &w = *m_window;
+    m_context.products = [this] { return productCandidates(m_isol, m_fen); };
     auto *enclosures = new EnclosuresScreen(m_context, m_isol, w.screenPlace(0));
     auto *fenestration = new FenestrationScreen(m_context, m_fen, w.screenPlace(1));
     auto *regime = new RegimeScreen(m_context, m_city, w.screenPlace(2));
     auto *report = new ReportScreen(m_context, w.navigator(), w.screenPlace(3));
     m_printing = std::make_unique<ReportPrinting>(*report, prompts, m_window.get());
+    // What drives the load follows every edit, and applies its measures
+    // as the program sets controls.
+    report->drivers().setControlSetters({&setControlText, &setControlPosition});
+    for (Screen *input : std::initializer_list<Screen *>{enclosures, fenestration, regime})
+        QObject::connect(input, &Screen::recordEdited, &report->drivers(), &DriversSection::scheduleUpdate);
     m_printing->setCalculationSheet(true);
 
     ReportCommands commands;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvane {
 
@@ -39,6 +40,14 @@ struct ReferenceCaches {
     std::array<IsolItem, 7> IsolData{};   // [0..6], like IsolName
     std::array<FenItem, 9> FenData{};     // [1..8], like FenName
     CityItem CityData{};
+};
+
+// Every product of the reference database in use, as chosen in a list
+// would bring it (entry = the name the list shows), for whatever weighs
+// one product against another.
+struct ProductCandidates {
+    std::vector<IsolItem> insulations;
+    std::vector<FenItem> fenestrations;
 };
 
 // The default climate of each hemisphere, used with "(default parameters)".

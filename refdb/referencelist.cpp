@@ -327,4 +327,18 @@ std::optional<CityItem> ListCatalog::city(std::string_view name) const
     return m_city.city(qtext(name));
 }
 
+ProductCandidates productCandidates(const ReferenceList &isol, const ReferenceList &fen)
+{
+    ProductCandidates p;
+    for (int row = 1; row < isol.count(); ++row) {
+        if (auto item = isol.insulation(isol.entry(row)))
+            p.insulations.push_back(std::move(*item));
+    }
+    for (int row = 1; row < fen.count(); ++row) {
+        if (auto item = fen.fenestration(fen.entry(row)))
+            p.fenestrations.push_back(std::move(*item));
+    }
+    return p;
+}
+
 } // namespace kelvane

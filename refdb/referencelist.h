@@ -98,4 +98,7 @@ private:
     const ReferenceList &m_city;
 };
 
+// Every product the two lists hold, with its figures, in list order.
+ProductCandidates productCandidates(const ReferenceList &isol, const ReferenceList &fen);
+
 } // namespace kelvane

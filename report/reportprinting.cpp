@@ -64,11 +64,13 @@ Result<QString> ReportPrinting::reportFromPrintTable()
 
 CalculationSheet ReportPrinting::sheet() const
 {
-    const Session &session = m_screen.context().session;
+    const AppContext &context = m_screen.context();
+    const Session &session = context.session;
+    const ProductCandidates products = context.products ? context.products() : ProductCandidates{};
     return kelvane::calculationSheet(session.record, session.caches, session.units,
                                      QString::fromStdString(userNumberLocale().decimalSeparator), m_roomType,
                                      QDir::toNativeSeparators(QString::fromStdString(session.currentFileName)),
-                                     m_screen.details().split().supplyTemperature());
+                                     m_screen.details().split().supplyTemperature(), &products);
 }
 
 Result<ReportContent> ReportPrinting::preparedReport()

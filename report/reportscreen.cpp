@@ -1,6 +1,7 @@
 #include "report/reportscreen.h"
 
 #include "report/celldescriptions.h"
+#include "report/driverssection.h"
 #include "report/infobox.h"
 #include "report/navigation.h"
 #include "report/reportsplitter.h"
@@ -82,6 +83,9 @@ void ReportScreen::build()
 
     // The tables above, the panel below.
     m_details = new ReportDetails;
+    m_drivers = new DriversSection(m_context);
+    m_details->addSection(m_drivers, 7);
+    connect(m_drivers, &DriversSection::recordChanged, this, &ReportScreen::recalculate);
     m_splitter = new ReportSplitter(scroll, holder, m_details);
     connect(m_details, &ReportDetails::rowChosen, m_tables, &ReportTables::markChosenRow);
     connect(m_tables, &ReportTables::cellClicked, this, [this](TableRow row) {

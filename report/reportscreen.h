@@ -20,6 +20,7 @@
 namespace kelvane {
 
 struct AppContext;
+class DriversSection;
 class InfoBox;
 class ReportSplitter;
 
@@ -63,6 +64,8 @@ public:
 
     // The panel under the tables: chart, working of a chosen row, size.
     ReportDetails &details() const { return *m_details; }
+    // Its section of what drives the load.
+    DriversSection &drivers() const { return *m_drivers; }
 
     // The tables whole, with the panel as it stands below them.
     QSize sizeHint() const override;
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<PrintBinding> m_print;  // the tables' cells, once built
     ReportDetails *m_details = nullptr;
     ReportSplitter *m_splitter = nullptr;
+    DriversSection *m_drivers = nullptr;
 };
 
 } // namespace kelvane

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kelvane {
 
 class UserPrompts;
@@ -21,6 +23,10 @@ struct AppContext {
     // print database): the user's data folder for an installed program.
     // Empty means appPath.
     QString dataPath{};
+
+    // Every product of the reference lists as they stand, for weighing one
+    // against another (the measures of what drives the load); unset: none.
+    std::function<ProductCandidates()> products{};
 
     QString dataFolder() const { return dataPath.isEmpty() ? appPath : dataPath; }
 };

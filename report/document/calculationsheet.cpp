@@ -2,6 +2,7 @@
 
 #include "engine/workedtext.h"
 #include "report/document/reportrows.h"
+#include "units/units.h"
 
 // The breakdown chart is drawn by the Report screen's chart painter. It
 // is included plainly: a compiler cache that shares objects between
@@ -12,7 +13,9 @@
 
 #include <QPainter>
 #include <QRectF>
+#include <QStringList>
 
+#include <optional>
 #include <span>
 
 namespace kelvane {
@@ -48,9 +51,70 @@ QString rowCaption(const WorkedBlock &b)
 
 } // namespace
 
+QString driversPage(const DriversAnalysis &drivers, UnitSystem units, const QString &decimalSeparator)
+{
+    const std::string sep = decimalSeparator.toStdString();
+    const QString unit = QString::fromLatin1(heatUnit(units));
+    const auto figure = [&](double watts) {
+        return html(formatFixed(toShown(watts, Quantity::ReportHeat, units), 1, sep));
+    };
+    const auto change = [&](const std::optional<StepResult> &step) {
+        return step ? html(signedFigure(step->change, units, sep)) : QStringLiteral("&ndash;");
+    };
+    const auto value = [&](const std::optional<StepResult> &step) {
+        return step ? html(step->valueText) : QStringLiteral("&ndash;");
+    };
+
+    QString h = QStringLiteral("<p class=\"section\" style=\"page-break-before: always\">What Drives the Load</p>");
+    h += QStringLiteral("<p class=\"item\">Each input stepped down and up by the step shown, everything else as "
+                        "entered: the change of the total load of %1 %2. Every change is a full recalculation "
+                        "of the room, nothing is estimated. Largest effect first.</p>")
+             .arg(figure(drivers.total), unit);
+    h += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\" border=\"0\">"
+                        "<tr><th align=\"left\">Input</th><th align=\"left\">As entered</th>"
+                        "<th align=\"left\">Step</th><th align=\"left\">Down to</th>"
+                        "<th align=\"right\">Change (%1)</th><th align=\"left\" style=\"padding-left: 12px\">Up to</th>"
+                        "<th align=\"right\">Change (%1)</th></tr>")
+             .arg(unit);
+    QStringList none;
+    for (const SensitivityEntry &e : drivers.sensitivity) {
+        if (signedFigure(e.effect(), units, sep) == formatFixed(0.0, 1, sep)) {
+            none << html(e.label);
+            continue;
+        }
+        h += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td align=\"right\">%5</td>"
+                            "<td style=\"padding-left: 12px\">%6</td><td align=\"right\">%7</td></tr>")
+                 .arg(html(e.label), html(e.valueText), html(e.stepText), value(e.down), change(e.down),
+                      value(e.up), change(e.up));
+    }
+    h += QStringLiteral("</table>");
+    if (!none.isEmpty())
+        h += QStringLiteral("<p class=\"note\">No effect at these steps: ") + none.join(QStringLiteral(", "))
+             + QStringLiteral(".</p>");
+
+    h += QStringLiteral("<p class=\"section\">Measures</p>");
+    if (drivers.measures.empty()) {
+        h += QStringLiteral("<p class=\"item\">None of the measures considered would lower the load.</p>");
+        return h;
+    }
+    h += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\" border=\"0\">"
+                        "<tr><th align=\"left\">Measure</th><th align=\"right\">Load after (%1)</th>"
+                        "<th align=\"right\">Saving (%1)</th><th align=\"right\">Saving (%)</th></tr>")
+             .arg(unit);
+    for (const Measure &m : drivers.measures) {
+        h += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td><td align=\"right\">%3</td>"
+                            "<td align=\"right\">%4</td></tr>")
+                 .arg(html(m.label), figure(m.total), figure(m.saving), html(formatFixed(m.savingPercent, 1, sep)));
+    }
+    h += QStringLiteral("</table>");
+    h += QStringLiteral("<p class=\"note\">Each measure on its own, against the project as entered; savings of "
+                        "several measures need not add up.</p>");
+    return h;
+}
+
 CalculationSheet calculationSheet(const LoadDetails &details, const LoadSummary &summary, UnitSystem units,
                                   const QString &decimalSeparator, RoomType roomType, const QString &projectFile,
-                                  double supplyTemperature)
+                                  double supplyTemperature, const DriversAnalysis *drivers)
 {
     const LoadSplit split = loadSplit(details, supplyTemperature);
     const std::string sep = decimalSeparator.toStdString();
@@ -119,6 +183,8 @@ CalculationSheet calculationSheet(const LoadDetails &details, const LoadSummary 
     h += QStringLiteral("<p class=\"footer\">Each block ends on the figure the report prints. Intermediate values "
                         "are rounded for reading while the calculation carries full precision, so a hand check "
                         "may differ in the last digit. American units convert with the report's 1 BTU/h = 0.293 W.</p>");
+    if (drivers)
+        h += driversPage(*drivers, units, decimalSeparator);
     h += QStringLiteral("</body></html>");
     sheet.html = h;
     return sheet;
@@ -126,11 +192,15 @@ CalculationSheet calculationSheet(const LoadDetails &details, const LoadSummary 
 
 CalculationSheet calculationSheet(const ProjectRecord &record, const ReferenceCaches &caches, UnitSystem units,
                                   const QString &decimalSeparator, RoomType roomType, const QString &projectFile,
-                                  double supplyTemperature)
+                                  double supplyTemperature, const ProductCandidates *products)
 {
     LoadDetails details;
     const LoadSummary summary = Recalculate(record, caches, units, decimalSeparator.toStdString(), &details);
-    return calculationSheet(details, summary, units, decimalSeparator, roomType, projectFile, supplyTemperature);
+    std::optional<DriversAnalysis> drivers;
+    if (products)
+        drivers = analyseDrivers(record, caches, units, *products);
+    return calculationSheet(details, summary, units, decimalSeparator, roomType, projectFile, supplyTemperature,
+                            drivers ? &*drivers : nullptr);
 }
 
 } // namespace kelvane

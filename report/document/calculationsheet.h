@@ -8,6 +8,7 @@
 // the engine's (engine/workedtext.h, engine/sizing.h), so the Report
 // screen and kelvane-calc say the same.
 
+#include "engine/loaddrivers.h"
 #include "engine/loadsummary.h"
 #include "engine/sizing.h"
 #include "engine/split.h"
@@ -35,14 +36,22 @@ struct CalculationSheet {
 inline constexpr auto kSheetChartImage = "kelvane-chart:";
 
 // `projectFile` is shown in the heading as the first page shows it; the
-// supply airflow is worked at `supplyTemperature`, °C.
+// supply airflow is worked at `supplyTemperature`, °C. With `drivers`, a
+// last page says what drives the load.
 CalculationSheet calculationSheet(const LoadDetails &details, const LoadSummary &summary, UnitSystem units,
                                   const QString &decimalSeparator, RoomType roomType, const QString &projectFile,
-                                  double supplyTemperature = kDefaultSupplyTemperature);
+                                  double supplyTemperature = kDefaultSupplyTemperature,
+                                  const DriversAnalysis *drivers = nullptr);
 
-// Computes the project and builds its sheet.
+// Computes the project and builds its sheet; with `products`, the page of
+// what drives the load too.
 CalculationSheet calculationSheet(const ProjectRecord &record, const ReferenceCaches &caches, UnitSystem units,
                                   const QString &decimalSeparator, RoomType roomType, const QString &projectFile,
-                                  double supplyTemperature = kDefaultSupplyTemperature);
+                                  double supplyTemperature = kDefaultSupplyTemperature,
+                                  const ProductCandidates *products = nullptr);
+
+// That page alone, as HTML to follow the rest of the sheet: it starts on a
+// page of its own.
+QString driversPage(const DriversAnalysis &drivers, UnitSystem units, const QString &decimalSeparator);
 
 } // namespace kelvane

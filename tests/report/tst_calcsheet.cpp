@@ -30,6 +30,7 @@ private Q_SLOTS:
     void sheetTextWorksEveryRow();
     void sheetSplitsEveryRow();
     void noSheetNoPages();
+    void driversPageFollowsTheSheet();
 };
 
 namespace {
@@ -183,6 +184,47 @@ void TestCalcSheet::noSheetNoPages()
                             path)
                 .ok());
     QCOMPARE(test::pdfPageCount(path), 2);
+}
+
+// What drives the load is a page of its own after the sheet; the sheet's
+// pages before it stay as they were.
+void TestCalcSheet::driversPageFollowsTheSheet()
+{
+    const UnitSystem units = UnitSystem::American;
+    const Busy b = busy(units);
+    ProductCandidates products;
+    products.fenestrations = {{"Solar control", 2.7, 0.3}};
+    const DriversAnalysis drivers = analyseDrivers(b.record, b.caches, units, products);
+    const QString file = QStringLiteral("/projects/busy.rcf");
+    const CalculationSheet plain = calculationSheet(b.details, b.summary, units, QStringLiteral("."), RoomType::Office, file);
+    const CalculationSheet withPage =
+        calculationSheet(b.details, b.summary, units, QStringLiteral("."), RoomType::Office, file, &drivers);
+
+    QTemporaryDir dir;
+    const QString before = dir.filePath(QStringLiteral("before.pdf"));
+    const QString after = dir.filePath(QStringLiteral("after.pdf"));
+    QVERIFY(exportReportPdf(QList<ReportContent>{{b.firstPage, plain}}, before).ok());
+    QVERIFY(exportReportPdf(QList<ReportContent>{{b.firstPage, withPage}}, after).ok());
+    keep(after, QStringLiteral("drivers.pdf"));
+    const int pages = test::pdfPageCount(before);
+    QVERIFY(test::pdfPageCount(after) > pages);
+    const QStringList was = test::pdfText(before).split(QLatin1Char('\f'));
+    const QStringList is = test::pdfText(after).split(QLatin1Char('\f'));
+    for (int page = 0; page < pages; ++page)
+        QCOMPARE(is.at(page), was.at(page));
+
+    const QString last = test::squeezed(is.mid(pages).join(QLatin1Char(' ')));
+    QVERIFY(last.startsWith(QStringLiteral("What Drives the Load")));
+    // The largest effect first, with both changes as the report shows figures.
+    const SensitivityEntry &top = drivers.sensitivity.front();
+    QVERIFY2(last.contains(QString::fromStdString(top.label + " " + top.valueText + " " + top.stepText)),
+             qPrintable(last));
+    for (const auto &step : {top.down, top.up}) {
+        if (step)
+            QVERIFY(last.contains(QString::fromStdString(signedFigure(step->change, units))));
+    }
+    QVERIFY(last.contains(QStringLiteral("Change (BTU/h)")));
+    QVERIFY(last.contains(QStringLiteral("Aperture 1: Solar control (SHGC 0.300)")));
 }
 
 QTEST_MAIN(TestCalcSheet)

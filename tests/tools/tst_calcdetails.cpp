@@ -23,6 +23,7 @@ private Q_SLOTS:
     void textAndCsvCarryTheSizing();
     void roomTypeChoosesTheBand();
     void pdfWithSheet();
+    void jsonDrivers();
 };
 
 void TestCalcDetails::jsonDetailsKeys_data()
@@ -178,6 +179,56 @@ void TestCalcDetails::pdfWithSheet()
     QCOMPARE(kinds.count(u"report"_s), 2);
     QCOMPARE(kinds.count(u"sheet"_s), 2);
     QCOMPARE(kinds.at(1), u"sheet"_s);
+}
+
+// What drives the load: a measure's product comes from the database and
+// saves what a second run on the changed project says; a step of the
+// set point changes the total by what that run says.
+void TestCalcDetails::jsonDrivers()
+{
+    test::CalcFixture f;
+    const ProjectRecord office = test::officeProject();
+    const auto loadOf = [&f](const ProjectRecord &record) {
+        const auto r = f.run({u"--db"_s, f.database(), u"--format=json"_s, f.project(u"other.rcf"_s, record)});
+        return test::CalcFixture::json(r).value(u"projects").toArray().first().toObject()
+            .value(u"sizing").toObject().value(u"load W").toDouble();
+    };
+    const auto r = f.run({u"--db"_s, f.database(), u"--format=json"_s, f.project(u"office.rcf"_s, office)});
+    QCOMPARE(r.exitCode, 0);
+    const QJsonObject room = test::CalcFixture::json(r).value(u"projects").toArray().first().toObject();
+    const double total = room.value(u"sizing").toObject().value(u"load W").toDouble();
+    QVERIFY(r.out.indexOf("\"sensitivity\": [") > r.out.indexOf("\"details\": {"));
+    QVERIFY(r.out.indexOf("\"measures\": [") > r.out.indexOf("\"sensitivity\": ["));
+
+    const QJsonArray sensitivity = room.value(u"sensitivity").toArray();
+    QVERIFY(sensitivity.size() > 20);
+    QJsonObject setPoint;
+    for (const QJsonValue &v : sensitivity) {
+        if (v[u"input"].toString() == u"Set point")
+            setPoint = v.toObject();
+    }
+    QCOMPARE(setPoint.value(u"step").toString(), u"±1 °C"_s);
+    QCOMPARE(setPoint.value(u"value").toString(), u"24 °C"_s);
+    ProjectRecord warmer = office;
+    warmer.RoomTemp = 25;
+    QVERIFY(std::abs(setPoint[u"up"][u"change W"].toDouble() - (loadOf(warmer) - total)) < 1e-6);
+    QCOMPARE(setPoint[u"up"][u"value"].toString(), u"25 °C"_s);
+
+    const QJsonArray measures = room.value(u"measures").toArray();
+    QJsonObject glazing;
+    for (const QJsonValue &v : measures) {
+        if (v[u"measure"].toString().startsWith(u"Aperture 2: "_s))
+            glazing = v.toObject();
+    }
+    QVERIFY(!glazing.isEmpty());
+    const QJsonObject setting = glazing.value(u"settings").toArray().first().toObject();
+    QCOMPARE(setting.value(u"control").toString(), u"cboFenName(2)"_s);
+    ProjectRecord glazed = office;
+    glazed.FenName[2].assign(setting.value(u"value").toString().toStdString());
+    const double saving = glazing.value(u"saving W").toDouble();
+    QVERIFY(saving > 0.0);
+    QVERIFY(std::abs(saving - (total - loadOf(glazed))) < 1e-6);
+    QVERIFY(std::abs(glazing.value(u"saving %").toDouble() - saving / total * 100.0) < 1e-9);
 }
 
 QTEST_GUILESS_MAIN(TestCalcDetails)

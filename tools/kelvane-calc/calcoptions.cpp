@@ -151,8 +151,8 @@ Options:
                        several files, "summary". Each project holds "file",
                        "error", "incomplete" and every report text by its
                        print-table field name ("gain wall 1", "rload total",
-                       "Customer Info", ...), then "sizing", "notes" and
-                       "details" (below). The summary lists each room with
+                       "Customer Info", ...), then "sizing", "notes",
+                       "details", "sensitivity" and "measures" (below). The summary lists each room with
                        its count, state, floor area, load per floor area
                        and next nominal unit, and "block". A job adds
                        "job": title, customer, notes, diversity, its rooms
@@ -229,6 +229,26 @@ L/s", "supply cu.ft/min", "supply air changes" (null without an airflow),
 sensible") and "working" (the room figures' formulas, one step per text).
 The parts of each row add up to its figure. See the help topic "Sensible
 and latent load".
+
+Sensitivity (json "sensitivity"): what the total load hangs on, largest
+effect first. One object per input the screens let the user change:
+"input" (in words: "Aperture 2 width", "Wall 1 orientation"), "value" (as
+it stands), "step" ("±10 %" of lengths, air per person, appliances and
+miscellaneous sources; "±1 °C" or "±2 °F"; "±5 points" of percentages;
+"±1" of counts and air changes; "next list entry"; "±45°" of wall 1's
+orientation), "down" and "up": {"value" after the step, "change" of the
+total load as the report shows figures, "change W"}, or null where the
+step leaves the input's bounds. Each change is the difference of two full
+calculations, the project's and the one with that input stepped.
+
+Measures (json "measures"): what realistic changes would save, largest
+saving first, only those that save: each aperture with the database's
+glazing of lowest SHGC at a U within 10 %, exterior and interior shading
+one level better, the next thickness of the same insulation (or one layer
+more), a lighter outer colour, one level less air leakage, the set point
+one step up. Each with "measure" (in words), "saving" (as the report
+shows figures), "saving W", "saving %" (of the total load) and
+"settings" (the controls and values that make it).
 
 A file that cannot be read, or is shorter than a project file, is reported
 on standard error and left out; the other files are still processed. A file

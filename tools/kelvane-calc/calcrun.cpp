@@ -238,6 +238,12 @@ int runCalc(const CalcOptions &options, const ProgramFolders &folders, std::ostr
         pdf = std::make_unique<PdfPages>(folders.appPath + QString::fromLatin1(kReportTemplateFile), options.sheet,
                                          options.roomType);
 
+    // What drives the load costs a few hundred recalculations a room: only
+    // where it is shown.
+    const ProductCandidates *products = options.format == OutputFormat::Json || (options.pdfFile && options.sheet)
+                                            ? &reference.value()->products()
+                                            : nullptr;
+
     RoomTable table;
     table.job = job.has_value();
     table.header = jobTableHeader(units);
@@ -273,11 +279,11 @@ int runCalc(const CalcOptions &options, const ProgramFolders &folders, std::ostr
             messages.say(name, room.message + " The file is reported as a new default project, as Kelvane shows it.");
         }
         const double supply = start.value().supplyTemperature;
-        const RoomTexts texts = roomTexts(room.session, separator, supply);
+        const RoomTexts texts = roomTexts(room.session, separator, supply, products);
         writer->room({file, room.outcome == RoomOutcome::Replaced ? std::string_view(room.message) : std::string_view(),
                       texts, input.roomType, input.name, input.count});
         if (pdf)
-            pdf->add(room.session, separator == localeSeparator ? texts : roomTexts(room.session, localeSeparator, supply),
+            pdf->add(room.session, separator == localeSeparator ? texts : roomTexts(room.session, localeSeparator, supply, products),
                      input.roomType);
     }
     const bool severalFiles = !job && inputs.value().rooms.size() > 1;

@@ -11,7 +11,9 @@
 #include "tools/kelvane-calc/formatwriters.h"
 
 #include "engine/split.h"
+#include "engine/loaddrivers.h"
 #include "engine/workedtext.h"
+#include "units/units.h"
 #include "report/document/reportrows.h"
 #include "units/units.h"
 
@@ -325,6 +327,66 @@ void appendBlock(std::string &s, std::string_view indent, const RoomTable &table
     s += '}';
 }
 
+// One direction of a step: the input's value after it and the change of
+// the total load, as text in the report's units and as a number in W.
+void appendStep(std::string &s, const std::optional<StepResult> &step, UnitSystem units)
+{
+    if (!step) {
+        s += "null";
+        return;
+    }
+    s += '{';
+    member(s, "", "value", step->valueText);
+    member(s, ", ", "change", signedFigure(step->change, units));
+    numberMember(s, ", ", "change W", step->change);
+    s += '}';
+}
+
+void appendSettings(std::string &s, const std::vector<ControlSetting> &settings)
+{
+    s += '[';
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        s += i > 0 ? ", {" : "{";
+        member(s, "", "control", settings[i].control);
+        member(s, ", ", "value", settings[i].text);
+        s += '}';
+    }
+    s += ']';
+}
+
+// "sensitivity" and "measures" of one room, largest effect first.
+void appendDrivers(std::string &s, const DriversAnalysis &a, UnitSystem units)
+{
+    s += ",\n      \"sensitivity\": [";
+    for (std::size_t i = 0; i < a.sensitivity.size(); ++i) {
+        const SensitivityEntry &e = a.sensitivity[i];
+        s += i > 0 ? ",\n        {" : "\n        {";
+        member(s, "", "input", e.label);
+        member(s, ", ", "value", e.valueText);
+        member(s, ", ", "step", e.stepText);
+        s += ", \"down\": ";
+        appendStep(s, e.down, units);
+        s += ", \"up\": ";
+        appendStep(s, e.up, units);
+        s += '}';
+    }
+    s += a.sensitivity.empty() ? "]" : "\n      ]";
+
+    s += ",\n      \"measures\": [";
+    for (std::size_t i = 0; i < a.measures.size(); ++i) {
+        const Measure &m = a.measures[i];
+        s += i > 0 ? ",\n        {" : "\n        {";
+        member(s, "", "measure", m.label);
+        member(s, ", ", "saving", formatFixed(toShown(m.saving, Quantity::ReportHeat, units), 1));
+        numberMember(s, ", ", "saving W", m.saving);
+        numberMember(s, ", ", "saving %", m.savingPercent);
+        s += ", \"settings\": ";
+        appendSettings(s, m.settings);
+        s += '}';
+    }
+    s += a.measures.empty() ? "]" : "\n      ]";
+}
+
 class JsonWriter : public ReportWriter {
 public:
     JsonWriter(std::ostream &out, const WriterOptions &options)
@@ -352,6 +414,8 @@ public:
             member(s, "      ", field.name, field.text);
         }
         appendWorking(s, room.texts, room.roomType);
+        if (room.texts.drivers)
+            appendDrivers(s, *room.texts.drivers, room.texts.units);
         s += "\n    }";
         m_out << s;
 

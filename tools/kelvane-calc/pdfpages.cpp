@@ -33,7 +33,7 @@ void PdfPages::add(const Session &session, const RoomTexts &texts, RoomType room
     m_pages.append({fillReportTemplate(m_template.value(), fields),
                     m_sheet ? calculationSheet(texts.details, texts.summary, texts.units,
                                                QString::fromStdString(texts.decimalSeparator), roomType, shownFile,
-                                               texts.split.supplyTemperature)
+                                               texts.split.supplyTemperature, texts.drivers ? &*texts.drivers : nullptr)
                             : CalculationSheet{}});
 }
 

@@ -42,6 +42,7 @@ Result<std::unique_ptr<ReferenceData>> ReferenceData::open(const QString &databa
                                                            : reason));
         }
     }
+    data->m_products = productCandidates(data->m_isol, data->m_fen);
     return data;
 }
 

@@ -29,6 +29,8 @@ public:
     ReferenceData &operator=(const ReferenceData &) = delete;
 
     const ReferenceCatalog &catalog() const { return m_catalog; }
+    // Every product of the database, for the measures.
+    const ProductCandidates &products() const { return m_products; }
 
 private:
     explicit ReferenceData(std::shared_ptr<Database> db);
@@ -39,6 +41,7 @@ private:
     ReferenceList m_fen{ReferenceTable::Fen};
     ReferenceList m_city{ReferenceTable::City};
     ListCatalog m_catalog{m_isol, m_fen, m_city};
+    ProductCandidates m_products;
 };
 
 } // namespace kelvane::calc

@@ -46,7 +46,8 @@ OpenedRoom openRoom(const std::string &path, UnitSystem units, const ReferenceCa
     return room;
 }
 
-RoomTexts roomTexts(const Session &session, std::string_view decimalSeparator, double supplyTemperature)
+RoomTexts roomTexts(const Session &session, std::string_view decimalSeparator, double supplyTemperature,
+                    const ProductCandidates *products)
 {
     const ProjectRecord &r = session.record;
     RoomTexts texts;
@@ -56,6 +57,8 @@ RoomTexts roomTexts(const Session &session, std::string_view decimalSeparator, d
     texts.incomplete = texts.summary.invalidInput;
     texts.units = session.units;
     texts.decimalSeparator = std::string(decimalSeparator);
+    if (products)
+        texts.drivers = analyseDrivers(r, session.caches, session.units, *products);
     return texts;
 }
 

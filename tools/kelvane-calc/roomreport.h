@@ -6,6 +6,7 @@
 // two information texts. Every rule comes from the layers the program
 // itself uses; nothing is computed here.
 
+#include "engine/loaddrivers.h"
 #include "engine/loadsummary.h"
 #include "engine/split.h"
 #include "engine/worked.h"
@@ -13,6 +14,7 @@
 #include "units/refill.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,8 +47,11 @@ struct RoomTexts {
     LoadSplit split;  // sensible and latent, at the supply air temperature given
     UnitSystem units = UnitSystem::International;
     std::string decimalSeparator = ".";
+    // What drives the load, when asked for.
+    std::optional<DriversAnalysis> drivers;
 };
+// With `products`, the texts include what drives the load.
 RoomTexts roomTexts(const Session &session, std::string_view decimalSeparator,
-                    double supplyTemperature = kDefaultSupplyTemperature);
+                    double supplyTemperature = kDefaultSupplyTemperature, const ProductCandidates *products = nullptr);
 
 } // namespace kelvane::calc
