@@ -80,14 +80,6 @@ bool isControl(const QWidget *w)
            && (w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty();
 }
 
-void writeProject(const QString &path, const ProjectRecord &record)
-{
-    const std::string bytes = encodeProject(record);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
 } // namespace
 
 class TestShellScreens : public QObject {

@@ -448,12 +448,12 @@ void TestSplit::textsShowTheParts()
         QVERIFY(people.front().find("Moderately active office work") != std::string::npos);
         // A blank row has no split.
         QVERIFY(splitRowLines(c.details, c.split, c.summary, WorkedTable::Gains, kLump, units, ",").empty());
-        const auto room = roomSplitLines(c.split, units, ",");
-        QVERIFY(ends(room, c.split.sensible) || room.front().find(formatFixed(
+        const auto roomLines = roomSplitLines(c.split, units, ",");
+        QVERIFY(ends(roomLines, c.split.sensible) || roomLines.front().find(formatFixed(
                     toShown(c.split.sensible, Quantity::ReportHeat, units), 1, ",")) != std::string::npos);
         const std::string flow = formatFixed(units == UnitSystem::American ? c.split.supplyCubicFeetPerMinute
                                                                            : *c.split.supplyFlow, 1, ",");
-        QVERIFY(std::any_of(room.begin(), room.end(),
+        QVERIFY(std::any_of(roomLines.begin(), roomLines.end(),
                             [&](const std::string &l) { return l.find("= " + flow) != std::string::npos; }));
     }
 }

@@ -198,7 +198,8 @@ void TestCalcSheet::driversPageFollowsTheSheet()
     const QString file = QStringLiteral("/projects/busy.rcf");
     const CalculationSheet plain = calculationSheet(b.details, b.summary, units, QStringLiteral("."), RoomType::Office, file);
     const CalculationSheet withPage =
-        calculationSheet(b.details, b.summary, units, QStringLiteral("."), RoomType::Office, file, &drivers);
+        calculationSheet(b.details, b.summary, units, QStringLiteral("."), RoomType::Office, file,
+                         kDefaultSupplyTemperature, &drivers);
 
     QTemporaryDir dir;
     const QString before = dir.filePath(QStringLiteral("before.pdf"));
