@@ -8,7 +8,7 @@
 #include "units/units.h"
 #include "busyproject.h"
 #include "enginefixture.h"
-#include "stepcheck.h"
+#include "common/stepcheck.h"
 
 #include <QRegularExpression>
 #include <QTest>
