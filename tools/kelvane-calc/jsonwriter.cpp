@@ -112,7 +112,9 @@ std::string_view noteKind(NoteKind kind)
     case NoteKind::AboveBand: return "above band";
     case NoteKind::BelowBand: return "below band";
     case NoteKind::AboveSeries: return "above series";
+    case NoteKind::BelowSeries: return "below series";
     case NoteKind::ExtremeShare: return "extreme share";
+    case NoteKind::ApertureNotInRoom: return "aperture not in room";
     }
     return "";
 }
