@@ -2,6 +2,7 @@
 
 #include "engine/workedtext.h"
 #include "units/americanunits.h"
+#include "units/controlwords.h"
 #include "units/units.h"
 
 #include <algorithm>
@@ -121,6 +122,40 @@ std::string grouped(double v, std::string_view sep)
 std::string kilowatts(double kw, std::string_view sep) { return formatFixed(kw, 1, sep) + " kW"; }
 std::string btuPerHour(double b, std::string_view sep) { return grouped(b, sep) + " BTU/h"; }
 
+std::string listOfPlaces(const MissingName &m)
+{
+    std::string text;
+    for (std::size_t i = 0; i < m.slots.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == m.slots.size() ? " and " : ", ";
+        text += m.kind == MissingName::Kind::Insulation ? std::string(surfaceName(m.slots[i])) : apertureName(m.slots[i]);
+    }
+    return text;
+}
+
+std::string missingNameNote(const MissingName &m, const DesignWorking &g, UnitSystem units, std::string_view sep)
+{
+    const bool one = m.slots.size() == 1;
+    switch (m.kind) {
+    case MissingName::Kind::Insulation:
+        return "Insulation \"" + m.name + "\" is not in this database: " + listOfPlaces(m)
+               + (one ? " is" : " are") + " counted without insulation.";
+    case MissingName::Kind::Fenestration:
+        return "Fenestration product \"" + m.name + "\" is not in this database: " + listOfPlaces(m)
+               + (one ? " is" : " are") + " left out of the load.";
+    case MissingName::Kind::City:
+        break;
+    }
+    const CityItem &c = g.climate;
+    const bool us = units == UnitSystem::American;
+    const std::string temperature =
+        us ? formatFixed(c.temperature * american::exact::kFahrenheitPerCelsius + american::exact::kFahrenheitAtZeroCelsius, 0, sep) + " °F"
+           : std::to_string(c.temperature) + " °C";
+    return "City \"" + m.name + "\" is not in this database: the " + std::string(g.chosenHemisphere)
+           + " default climate was used (" + std::to_string(std::abs(c.latitude)) + (c.latitude < 0 ? "°S, " : "°N, ")
+           + temperature + ", " + std::to_string(c.humidity) + " %).";
+}
+
 } // namespace
 
 std::optional<double> nextNominalSize(double load, std::span<const double> series)
@@ -184,6 +219,10 @@ std::vector<PlausibilityNote> plausibilityNotes(const LoadDetails &d, RoomType t
                                                 std::string_view sep)
 {
     std::vector<PlausibilityNote> notes;
+    // Names the database in use lacks: the figures count something else.
+    for (const MissingName &m : d.design.missing)
+        notes.push_back({NoteKind::MissingName, -1, 0.0, missingNameNote(m, d.design, units, sep)});
+
     // An aperture the room has no place for counts nothing, whatever its
     // size: most likely the place was meant for another room layout.
     for (int a = kFirstAperture; a <= kLastAperture; ++a) {

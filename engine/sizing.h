@@ -82,6 +82,7 @@ enum class NoteKind {
     BelowSeries,    // smaller than the smallest room unit of a series
     ExtremeShare,   // one gains row gives more than 60 % of the total gain
     ApertureNotInRoom,  // an aperture placed on a wall the room does not have, or nowhere
+    MissingName,    // a name of the project the reference database in use lacks
 };
 
 struct PlausibilityNote {

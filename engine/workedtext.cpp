@@ -687,11 +687,23 @@ std::vector<std::string> designLines(const LoadDetails &d, UnitSystem units, std
     const DesignWorking &g = d.design;
     std::vector<std::string> out;
 
-    std::string city = "Climate: " + g.city;
-    if (!g.hemisphere.empty())
-        city += ", " + g.hemisphere;
-    out.push_back(city + "; latitude " + f.latitude(g.climate.latitude) + "; summer design "
-                  + f.temperature(g.climate.temperature) + " and " + f.humidity(g.climate.humidity));
+    const auto missing = [&](MissingName::Kind kind, int slot) -> const MissingName * {
+        for (const MissingName &m : g.missing)
+            if (m.kind == kind && (kind == MissingName::Kind::City || std::ranges::find(m.slots, slot) != m.slots.end()))
+                return &m;
+        return nullptr;
+    };
+    if (const MissingName *m = missing(MissingName::Kind::City, 0)) {
+        out.push_back("Climate: " + m->name + " — not in this database; the " + std::string(g.chosenHemisphere)
+                      + " default climate was used: " + f.latitude(g.climate.latitude) + ", "
+                      + f.temperature(g.climate.temperature) + ", " + f.humidity(g.climate.humidity));
+    } else {
+        std::string city = "Climate: " + g.city;
+        if (!g.hemisphere.empty())
+            city += ", " + g.hemisphere;
+        out.push_back(city + "; latitude " + f.latitude(g.climate.latitude) + "; summer design "
+                      + f.temperature(g.climate.temperature) + " and " + f.humidity(g.climate.humidity));
+    }
     out.push_back("Room set point: " + f.temperature(g.roomTemperature) + " and " + f.humidity(g.roomHumidity)
                   + "; ground " + f.temperature(g.groundTemperature));
 
@@ -728,7 +740,9 @@ std::vector<std::string> designLines(const LoadDetails &d, UnitSystem units, std
         line += ": " + std::string(w.type.empty() ? "(unknown type)" : w.type);
         if (w.type == kWallTypes[0])
             line += " at " + f.temperature(w.adjacentTemperature);
-        if (w.insulation == kNoneEntry)
+        if (const MissingName *m = missing(MissingName::Kind::Insulation, slot))
+            line += "; insulation " + quoted(m->name) + " not in this database — counted without insulation";
+        else if (w.insulation == kNoneEntry)
             line += "; no insulation";
         else
             line += "; insulation " + quoted(w.insulation) + ", " + std::to_string(w.layers) + " × "
@@ -741,6 +755,11 @@ std::vector<std::string> designLines(const LoadDetails &d, UnitSystem units, std
 
     for (int a = kFirstAperture; a <= kLastAperture; ++a) {
         const ApertureWorking &w = d.apertures[static_cast<std::size_t>(a)];
+        if (const MissingName *m = missing(MissingName::Kind::Fenestration, a)) {
+            out.push_back("Aperture " + std::to_string(a) + ": " + quoted(m->name)
+                          + " not in this database — left out of the load");
+            continue;
+        }
         if (!w.present)
             continue;
         std::string line = "Aperture " + std::to_string(a) + ": " + quoted(w.product);

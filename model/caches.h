@@ -39,6 +39,10 @@ struct ReferenceCaches {
     std::array<IsolItem, 7> IsolData{};   // [0..6], like IsolName
     std::array<FenItem, 9> FenData{};     // [1..8], like FenName
     CityItem CityData{};
+    // The record's city when the reference database in use does not hold
+    // it: CityData is then the hemisphere's default climate. Empty
+    // otherwise.
+    std::string missingCity;
 };
 
 // The default climate of each hemisphere, used with "(default parameters)".

@@ -57,6 +57,45 @@ std::vector<MissingName> missingNames(const ProjectRecord &record, const Referen
     return names;
 }
 
+namespace {
+
+// The entries the caches hold, as a catalog: what the refill found.
+class CachedCatalog : public ReferenceCatalog {
+public:
+    explicit CachedCatalog(const ReferenceCaches &caches) : m_caches(caches) {}
+
+    std::optional<IsolItem> insulation(std::string_view name) const override
+    {
+        for (const IsolItem &item : m_caches.IsolData)
+            if (item.entry == name)
+                return item;
+        return std::nullopt;
+    }
+    std::optional<FenItem> fenestration(std::string_view name) const override
+    {
+        for (const FenItem &item : m_caches.FenData)
+            if (item.entry == name)
+                return item;
+        return std::nullopt;
+    }
+    std::optional<CityItem> city(std::string_view name) const override
+    {
+        if (name == m_caches.missingCity)
+            return std::nullopt;
+        return m_caches.CityData;
+    }
+
+private:
+    const ReferenceCaches &m_caches;
+};
+
+} // namespace
+
+std::vector<MissingName> missingNames(const ProjectRecord &record, const ReferenceCaches &caches)
+{
+    return missingNames(record, CachedCatalog(caches));
+}
+
 std::string missingNamesText(const std::vector<MissingName> &names, std::string_view hemisphere)
 {
     if (names.empty())

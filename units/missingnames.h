@@ -25,6 +25,12 @@ struct MissingName {
 // fenestration by first aperture, then the city.
 std::vector<MissingName> missingNames(const ProjectRecord &record, const ReferenceCatalog &catalog);
 
+// The names a refill did not find, from what it left: a surface or an
+// aperture whose cached entry is not its stored name, a city the caches
+// mark as missing. Needs no database, so every output of a calculation
+// can name them.
+std::vector<MissingName> missingNames(const ProjectRecord &record, const ReferenceCaches &caches);
+
 // The message for the user; empty when nothing is missing. `hemisphere`
 // is the list text of the record's hemisphere.
 std::string missingNamesText(const std::vector<MissingName> &names, std::string_view hemisphere);

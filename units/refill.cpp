@@ -141,6 +141,7 @@ public:
             set(*box, -1);
         const std::optional<CityItem> city = cityOf(m_record.CityName.trimmedUtf8());
         m_caches.CityData = city ? *city : kHemisphereClimates[static_cast<std::size_t>(m_record.Utopia)].climate;
+        m_caches.missingCity = city ? std::string() : m_record.CityName.trimmedUtf8();
         for (const BoxSpec *box : b.regimeAfterCity)
             set(*box, -1);
 

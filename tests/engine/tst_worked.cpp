@@ -4,7 +4,9 @@
 
 #include "common/testbase.h"
 #include "engine/loadsummary.h"
+#include "engine/sizing.h"
 #include "engine/workedtext.h"
+#include "units/refill.h"
 #include "units/units.h"
 #include "busyproject.h"
 #include "enginefixture.h"
@@ -36,6 +38,8 @@ private Q_SLOTS:
     void everyStepHolds_data();
     void everyStepHolds();
     void areasMultiplyOutDigitForDigit();
+    void missingNamesAreNamed_data();
+    void missingNamesAreNamed();
     void blankRowsHaveNoWorking();
     void valuesEndOnTheRowsFigure();
     void designDataNamesTheInputs();
@@ -538,6 +542,81 @@ void TestWorked::areasMultiplyOutDigitForDigit()
     }
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
     QVERIFY(checked > 500);
+}
+
+namespace {
+
+// A database that holds none of the project's names.
+class EmptyCatalog : public ReferenceCatalog {
+public:
+    std::optional<IsolItem> insulation(std::string_view) const override { return std::nullopt; }
+    std::optional<FenItem> fenestration(std::string_view) const override { return std::nullopt; }
+    std::optional<CityItem> city(std::string_view) const override { return std::nullopt; }
+};
+
+} // namespace
+
+void TestWorked::missingNamesAreNamed_data()
+{
+    QTest::addColumn<UnitSystem>("units");
+    QTest::addColumn<QByteArrayList>("design");
+    QTest::addColumn<QByteArrayList>("notes");
+    const QByteArrayList notes{
+        "Insulation \"Mineral wool 100\" is not in this database: Wall 1 and Ceiling are counted without insulation.",
+        "Fenestration product \"Clear double\" is not in this database: Aperture 2 is left out of the load."};
+    QTest::newRow("International")
+        << UnitSystem::International
+        << QByteArrayList{"Climate: Dubai, UAE — not in this database; the Northern Hemisphere default climate was "
+                          "used: 45°N, 35 °C, 50 %",
+                          "; insulation \"Mineral wool 100\" not in this database — counted without insulation; U ",
+                          "Aperture 2: \"Clear double\" not in this database — left out of the load"}
+        << (notes + QByteArrayList{"City \"Dubai, UAE\" is not in this database: the Northern Hemisphere default "
+                                   "climate was used (45°N, 35 °C, 50 %)."});
+    QTest::newRow("American")
+        << UnitSystem::American
+        << QByteArrayList{"Climate: Dubai, UAE — not in this database; the Northern Hemisphere default climate was "
+                          "used: 45°N, 95 °F, 50 %"}
+        << (notes + QByteArrayList{"City \"Dubai, UAE\" is not in this database: the Northern Hemisphere default "
+                                   "climate was used (45°N, 95 °F, 50 %)."});
+}
+
+// A project whose names the database in use lacks: the design data and
+// the notes name each, and what counted instead.
+void TestWorked::missingNamesAreNamed()
+{
+    QFETCH(UnitSystem, units);
+    QFETCH(QByteArrayList, design);
+    QFETCH(QByteArrayList, notes);
+    Room room;
+    room.insulate(1, 100, 0.04, 1);
+    room.insulate(kCeiling, 100, 0.04, 1);
+    room.record.IsolName[1].assign("Mineral wool 100");
+    room.record.IsolName[kCeiling].assign("Mineral wool 100");
+    room.glaze(2, 1, 1200, 1000, 1, 2.8, 0.6);
+    room.record.FenName[2].assign("Clear double");
+    room.record.CityName.assign("Dubai, UAE");
+    Session session;
+    session.record = room.record;
+    session.units = units;
+    QVERIFY(refillRecord(session, EmptyCatalog()).ok());
+
+    LoadDetails d;
+    Recalculate(session.record, session.caches, units, ".", &d);
+    QByteArray all;
+    for (const std::string &l : designLines(d, units))
+        all += QByteArray::fromStdString(l) + '\n';
+    for (const QByteArray &expected : design)
+        QVERIFY2(all.contains(expected), all.constData());
+    QByteArrayList shown;
+    for (const PlausibilityNote &n : plausibilityNotes(d, RoomType::Unspecified, units))
+        if (n.kind == NoteKind::MissingName)
+            shown << QByteArray::fromStdString(n.text);
+    QCOMPARE(shown, notes);
+
+    // Chosen again from the database, a name is no longer missing.
+    session.record.CityName.assign("(default parameters)");
+    Recalculate(session.record, session.caches, units, ".", &d);
+    QVERIFY(designLines(d, units).front().find("not in this database") == std::string::npos);
 }
 
 QTEST_APPLESS_MAIN(TestWorked)
