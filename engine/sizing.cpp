@@ -2,7 +2,6 @@
 
 #include "engine/workedtext.h"
 #include "units/americanunits.h"
-#include "units/controlwords.h"
 #include "units/units.h"
 
 #include <algorithm>
@@ -124,11 +123,12 @@ std::string btuPerHour(double b, std::string_view sep) { return grouped(b, sep) 
 
 std::string listOfPlaces(const MissingName &m)
 {
+    const std::vector<std::string> places = missingNamePlaces(m);
     std::string text;
-    for (std::size_t i = 0; i < m.slots.size(); ++i) {
+    for (std::size_t i = 0; i < places.size(); ++i) {
         if (i > 0)
-            text += i + 1 == m.slots.size() ? " and " : ", ";
-        text += m.kind == MissingName::Kind::Insulation ? std::string(surfaceName(m.slots[i])) : apertureName(m.slots[i]);
+            text += i + 1 == places.size() ? " and " : ", ";
+        text += places[i];
     }
     return text;
 }

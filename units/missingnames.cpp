@@ -96,16 +96,34 @@ std::vector<MissingName> missingNames(const ProjectRecord &record, const Referen
     return missingNames(record, CachedCatalog(caches));
 }
 
+std::vector<std::string> missingNamePlaces(const MissingName &m)
+{
+    std::vector<std::string> places;
+    if (m.kind == MissingName::Kind::City)
+        places.emplace_back("Climate");
+    for (int slot : m.slots)
+        places.emplace_back(m.kind == MissingName::Kind::Insulation ? std::string(surfaceName(slot))
+                                                                   : apertureName(slot));
+    return places;
+}
+
+std::string_view missingNameKind(MissingName::Kind kind)
+{
+    switch (kind) {
+    case MissingName::Kind::Insulation: return "insulation";
+    case MissingName::Kind::Fenestration: return "fenestration";
+    case MissingName::Kind::City: return "city";
+    }
+    return {};
+}
+
 std::string missingNamesText(const std::vector<MissingName> &names, std::string_view hemisphere)
 {
     if (names.empty())
         return {};
     std::string text = "The reference database in use does not hold these names of the project:\n";
     for (const MissingName &m : names) {
-        std::vector<std::string> places;
-        for (int slot : m.slots)
-            places.emplace_back(m.kind == MissingName::Kind::Insulation ? std::string(surfaceName(slot))
-                                                                       : apertureName(slot));
+        const std::vector<std::string> places = missingNamePlaces(m);
         const bool one = places.size() == 1;
         text += "\n";
         switch (m.kind) {

@@ -23,6 +23,7 @@ struct CalcOptions {
     std::optional<std::string> pdfFile;       // --pdf
     bool sheet = false;                       // --sheet: the calculation sheet after each PDF page
     bool csvSizing = false;                   // --sizing: the sizing columns in CSV
+    bool strict = false;                      // --strict: a name the database lacks fails the file
     RoomType roomType = RoomType::Unspecified;  // --room-type
     std::vector<std::string> projectFiles;
     bool help = false;
