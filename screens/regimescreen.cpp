@@ -226,6 +226,11 @@ Status RegimeScreen::refill()
     // leaves the climate as the city set it.
     if (Status s = selectStoredName(m_cityName, r.CityName); !s)
         return s;
+    // A city the list lacks: the default climate stands in, and every
+    // output of the calculation says so.
+    const std::string storedCity = r.CityName.trimmedUtf8();
+    session().caches.missingCity =
+        storedCity.empty() || m_cityName->currentText().toStdString() == storedCity ? std::string() : storedCity;
     if (Status s = setControlPosition(m_utopia, r.Utopia); !s)
         return s;
     if (Status s = setControlPosition(m_cracks, r.Cracks); !s)
@@ -250,6 +255,7 @@ void RegimeScreen::chooseCity()
 {
     const QString chosen = m_cityName->currentText();
     record().CityName.assign(chosen.toStdString());
+    session().caches.missingCity.clear();
     session().noteEdit();
 
     const bool defaults = chosen == qtext(kDefaultParametersEntry);
