@@ -51,7 +51,11 @@ DatabaseChoiceDialog::DatabaseChoiceDialog(UserPrompts &prompts, QWidget *parent
     for (int i = 0; i < 2; ++i) {
         m_options[i] = new QRadioButton(QString::fromLatin1(kOptions[i].caption), this);
         m_options[i]->setObjectName(QStringLiteral("optDataBase(%1)").arg(i));
-        connect(m_options[i], &QRadioButton::clicked, this, [this, i] { select(i); });
+        // A click, the arrow keys, an assistive technology's Toggle or Press.
+        connect(m_options[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                select(i);
+        });
         options->addWidget(m_options[i]);
     }
 

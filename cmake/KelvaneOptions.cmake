@@ -1,7 +1,15 @@
 # Compile options shared by every target of the project.
 add_library(kelvane_options INTERFACE)
 target_compile_features(kelvane_options INTERFACE cxx_std_20)
-target_compile_options(kelvane_options INTERFACE -Wall -Wextra -Wpedantic)
+# Warnings that point at real faults. Qt, GoogleTest and Google Benchmark
+# come in as system headers, so only the project's own code answers for
+# them. KELVANE_WERROR (the test command's builds) makes every warning an
+# error; builds for running and packaging leave it off, so that a newer
+# compiler's new warning never stops a user.
+target_compile_options(kelvane_options INTERFACE
+  -Wall -Wextra -Wpedantic
+  -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-qual -Wformat=2 -Wimplicit-fallthrough
+  $<$<BOOL:${KELVANE_WERROR}>:-Werror>)
 target_compile_definitions(kelvane_options INTERFACE
   QT_NO_CAST_FROM_ASCII
   QT_NO_CONTEXTLESS_CONNECT

@@ -83,7 +83,7 @@ public:
     {
     }
 
-    Result<std::vector<ListRow>> readRows(Database &db) const;
+    Result<std::vector<ListRow>> readRows(Database &source) const;
     void setRows(std::vector<ListRow> rows);
     int rowOf(const QString &text) const;  // -1 when no entry matches
 
@@ -95,21 +95,21 @@ public:
     int longestEntry = 0;
 };
 
-Result<std::vector<ListRow>> ReferenceList::Private::readRows(Database &db) const
+Result<std::vector<ListRow>> ReferenceList::Private::readRows(Database &source) const
 {
-    const QString table = qtext(spec.name);
-    auto present = db.fieldNames(table);
+    const QString sqlTable = qtext(spec.name);
+    auto present = source.fieldNames(sqlTable);
     if (!present)
         return present.error();
     const QStringList fields = schema::columnNames(spec);
     QStringList selected;
     for (const QString &f : fields) {
         if (!present.value().contains(f, Qt::CaseInsensitive))
-            return dbError(DbError::FieldMissing, QStringLiteral("The table \"%1\" has no field \"%2\".").arg(table, f));
+            return dbError(DbError::FieldMissing, QStringLiteral("The table \"%1\" has no field \"%2\".").arg(sqlTable, f));
         selected << schema::quoted(f);
     }
 
-    auto r = db.exec(QStringLiteral("SELECT %1 FROM %2").arg(selected.join(u','), schema::quoted(table)));
+    auto r = source.exec(QStringLiteral("SELECT %1 FROM %2").arg(selected.join(u','), schema::quoted(sqlTable)));
     if (!r)
         return r.error();
     QSqlQuery &q = r.value();
@@ -125,10 +125,10 @@ Result<std::vector<ListRow>> ReferenceList::Private::readRows(Database &db) cons
         ListRow row{nameValue.toString(), {}};
         if (nameValue.isNull() || row.name.trimmed().isEmpty())
             return dbError(DbError::NameMissing,
-                           QStringLiteral("Record %1 of the table \"%2\" has no name.").arg(rows.size()).arg(table));
+                           QStringLiteral("Record %1 of the table \"%2\" has no name.").arg(rows.size()).arg(sqlTable));
         for (qsizetype f = 1; f < fields.size(); ++f) {
             const auto i = static_cast<std::size_t>(f);
-            auto number = numberField(q.value(column[i]), table, fields[f], row.name);
+            auto number = numberField(q.value(column[i]), sqlTable, fields[f], row.name);
             if (!number)
                 return number.error();
             double v = number.value();
@@ -139,7 +139,7 @@ Result<std::vector<ListRow>> ReferenceList::Private::readRows(Database &db) cons
                 if (!whole)
                     return dbError(DbError::BadValue,
                                    QStringLiteral("The record \"%1\" of the table \"%2\" holds %3 in the field \"%4\", which is too large.")
-                                       .arg(row.name, table, q.value(column[i]).toString(), fields[f]));
+                                       .arg(row.name, sqlTable, q.value(column[i]).toString(), fields[f]));
                 v = *whole;
             }
             row.values[i - 1] = v;

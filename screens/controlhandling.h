@@ -2,15 +2,16 @@
 
 // Every control of the input screens has one piece of change handling: it
 // stores the control's value in the record, marks the project changed and
-// updates whatever depends on the value. It runs after every change by the
-// user and after every setting by the program, also when the program sets
-// the value the control already holds; the refill relies on that to bring
-// the caches, derived labels and shown or hidden controls in line with a
-// newly loaded project. Qt emits no signal for an unchanged value, so the
-// handling is tied only to the user's signals (textEdited, activated,
-// clicked) and the program sets controls through the helpers below, which
-// run it themselves. A model reset of a shared reference list therefore
-// never runs a screen's handling behind its back.
+// updates whatever depends on the value. It runs once after every change,
+// however it is made: the mouse, the keyboard, an assistive technology's
+// actions (Toggle, Press, a text edit), a plain set. The program sets
+// controls through the helpers below, which run the handling once even
+// when the control already holds the value (Qt emits nothing then); the
+// refill relies on that to bring the caches, derived labels and shown or
+// hidden controls in line with a newly loaded project. What a list's
+// model does by itself (a reload of a shared reference list, entries
+// added or removed) and a list left without an entry run nothing, so a
+// reload never runs a screen's handling behind its back.
 
 #include "model/result.h"
 
@@ -28,7 +29,7 @@ class UserPrompts;
 
 using ChangeHandling = std::function<void()>;
 
-// Ties the handling to the control. An exception escaping the handling is
+// Ties the handling to the control (a list: after its model is set). An exception escaping the handling is
 // shown as a warning and ends it, so no edit can take the program down.
 void onChange(QLineEdit *box, UserPrompts &prompts, ChangeHandling handling);
 void onChange(QComboBox *list, UserPrompts &prompts, ChangeHandling handling);

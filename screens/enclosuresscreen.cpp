@@ -46,7 +46,7 @@ constexpr int kInsulationChars = 12;
 } // namespace
 
 EnclosuresScreen::EnclosuresScreen(AppContext &context, ReferenceList &insulation, QWidget *parent)
-    : InputScreen(context, insulation, kEnclosuresForm, QStringLiteral("Enclosures"), 141, parent)
+    : InputScreen(context, insulation, InputForm::Enclosures, kEnclosuresForm, QStringLiteral("Enclosures"), 141, parent)
 {
     QGridLayout *grid = screenGrid(page(), true);
     buildWallBlock(grid);
@@ -187,10 +187,9 @@ void EnclosuresScreen::buildCeilingAndFloor(QGridLayout *grid)
 
 void EnclosuresScreen::bindHandling()
 {
-    ProjectRecord &r = record();
-    bindPosition(m_wallOrient, [&r]() -> int16_t & { return r.WallOrient; }, [this] { showWallOrientations(); });
-    bindPosition(m_roomLayout, [&r]() -> int16_t & { return r.RoomLayout; }, [this] { switchLayout(); });
-    bindPosition(m_roomConstr, [&r]() -> int16_t & { return r.RoomConstr; });
+    bindPosition(m_wallOrient, [this] { showWallOrientations(); });
+    bindPosition(m_roomLayout, [this] { switchLayout(); });
+    bindPosition(m_roomConstr);
     m_wallHeight->setSideEffect([this] {
         showHeight();
         return true;
@@ -198,8 +197,9 @@ void EnclosuresScreen::bindHandling()
     for (int w = 1; w <= 4; ++w)
         m_wallLength[w]->setSideEffect([this, w] { return copyAndDerive(w); });
     for (int e = 0; e < kSurfaceCount; ++e) {
-        bindPosition(m_intPos[e], [&r, e]() -> int16_t & { return r.IntPos[e]; }, [this, e] { showType(e); });
-        onChange(m_isolName[e], context().prompts, [this, e] { chooseInsulation(e); });
+        bindPosition(m_intPos[e], [this, e] { showType(e); });
+        onChange(m_isolName[e], context().prompts,
+                 [this, e] { chooseProduct(m_isolName[e], NameField::Insulation, e, m_isolCount[e]); });
     }
 }
 
@@ -235,33 +235,6 @@ void EnclosuresScreen::load()
     fill(m_roomConstr, kRoomConstructions);
     fill(m_roomLayout, kRoomLayouts);
     loadReferenceList();
-}
-
-Status EnclosuresScreen::refill()
-{
-    ProjectRecord &r = record();
-    if (Status s = setControlPosition(m_roomConstr, r.RoomConstr); !s)
-        return s;
-    if (Status s = setControlPosition(m_roomLayout, r.RoomLayout); !s)
-        return s;
-    if (Status s = setControlPosition(m_wallOrient, r.WallOrient); !s)
-        return s;
-    // Each box reads its field as the record stands when its turn comes:
-    // in a rectangular room walls 1 and 2 have just been copied into 3 and 4.
-    m_wallHeight->refill();
-    for (int w = 1; w <= 4; ++w)
-        m_wallLength[w]->refill();
-    for (int e = 0; e < kSurfaceCount; ++e) {
-        if (Status s = selectStoredName(m_isolName[e], r.IsolName[e]); !s)
-            return s;
-        m_isolCount[e]->refill();
-        if (Status s = setControlPosition(m_intPos[e], r.IntPos[e]); !s)
-            return s;
-        m_intTemp[e]->refill();
-    }
-    for (int e = 0; e < kFloor; ++e)
-        m_solarPercent[e]->refill();
-    return success();
 }
 
 void EnclosuresScreen::showWallOrientations()
@@ -319,25 +292,6 @@ void EnclosuresScreen::showType(int e)
     m_intTemp[e]->setVisible(internal);
     if (m_solarPercent[e])
         m_solarPercent[e]->setVisible(!internal);
-}
-
-void EnclosuresScreen::chooseInsulation(int e)
-{
-    const QString chosen = m_isolName[e]->currentText();
-    record().IsolName[e].assign(chosen.toStdString());
-    session().noteEdit();
-
-    const IsolItem &item = session().caches.IsolData[static_cast<std::size_t>(e)] =
-        chosenInsulation(chosen.toStdString(), [this](std::string_view name) { return list().insulation(qtext(name)); });
-    const bool none = chosen == qtext(kNoneEntry);
-    m_isolCount[e]->setVisible(!none);
-    // The figures the calculation takes from the product, in the units shown.
-    const std::string separator = userNumberLocale().decimalSeparator;
-    m_isolName[e]->setToolTip(
-        none ? QString()
-             : QStringLiteral("Thickness %1, conductivity %2")
-                   .arg(QString::fromStdString(shownFigure(item.thickness, Quantity::InsulationThickness, session().units, separator)),
-                        QString::fromStdString(shownFigure(item.htk, Quantity::Conductivity, session().units, separator))));
 }
 
 } // namespace kelvane

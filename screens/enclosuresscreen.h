@@ -26,7 +26,6 @@ public:
     EnclosuresScreen(AppContext &context, ReferenceList &insulation, QWidget *parent = nullptr);
 
     void load() override;
-    Status refill() override;
 
 private:
     void buildWallBlock(QGridLayout *grid);
@@ -41,7 +40,6 @@ private:
     bool showDerivedLength(int wall);
     void showHeight();
     void showType(int e);
-    void chooseInsulation(int e);
 
     QComboBox *m_wallOrient = nullptr;
     QComboBox *m_roomLayout = nullptr;

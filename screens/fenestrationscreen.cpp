@@ -25,7 +25,7 @@ constexpr int kProductChars = 18;
 } // namespace
 
 FenestrationScreen::FenestrationScreen(AppContext &context, ReferenceList &fenestration, QWidget *parent)
-    : InputScreen(context, fenestration, kFenestrationForm, QStringLiteral("Fenestration"), 142, parent)
+    : InputScreen(context, fenestration, InputForm::Fenestration, kFenestrationForm, QStringLiteral("Fenestration"), 142, parent)
 {
     QGridLayout *grid = screenGrid(page(), true);
     buildBlock(grid, 0, kFirstAperture);
@@ -88,11 +88,11 @@ void FenestrationScreen::buildAperture(QGridLayout *grid, int top, int column, i
 
 void FenestrationScreen::bindHandling(int a)
 {
-    ProjectRecord &r = record();
-    onChange(m_fenName[a], context().prompts, [this, a] { chooseProduct(a); });
-    bindPosition(m_instPlace[a], [&r, a]() -> int16_t & { return r.InstPlace[a]; });
-    bindPosition(m_extShade[a], [&r, a]() -> int16_t & { return r.ExtShade[a]; }, [this, a] { showShadePercent(a); });
-    bindPosition(m_intShade[a], [&r, a]() -> int16_t & { return r.IntShade[a]; });
+    onChange(m_fenName[a], context().prompts,
+             [this, a] { chooseProduct(m_fenName[a], NameField::Fenestration, a, m_picF[a]); });
+    bindPosition(m_instPlace[a]);
+    bindPosition(m_extShade[a], [this, a] { showShadePercent(a); });
+    bindPosition(m_intShade[a]);
 }
 
 void FenestrationScreen::load()
@@ -103,45 +103,6 @@ void FenestrationScreen::load()
         fill(m_intShade[a], kInteriorShadings);
     }
     loadReferenceList();
-}
-
-Status FenestrationScreen::refill()
-{
-    ProjectRecord &r = record();
-    for (int a = kFirstAperture; a <= kLastAperture; ++a) {
-        if (Status s = selectStoredName(m_fenName[a], r.FenName[a]); !s)
-            return s;
-        if (Status s = setControlPosition(m_instPlace[a], r.InstPlace[a]); !s)
-            return s;
-        m_apertHeight[a]->refill();
-        m_apertWidth[a]->refill();
-        m_fenNumber[a]->refill();
-        if (Status s = setControlPosition(m_extShade[a], r.ExtShade[a]); !s)
-            return s;
-        m_shadePercent[a]->refill();
-        if (Status s = setControlPosition(m_intShade[a], r.IntShade[a]); !s)
-            return s;
-    }
-    return success();
-}
-
-void FenestrationScreen::chooseProduct(int a)
-{
-    const QString chosen = m_fenName[a]->currentText();
-    record().FenName[a].assign(chosen.toStdString());
-    session().noteEdit();
-
-    const FenItem &item = session().caches.FenData[static_cast<std::size_t>(a)] = chosenFenestration(
-        chosen.toStdString(), [this](std::string_view name) { return list().fenestration(qtext(name)); });
-    const bool none = chosen == qtext(kNoneEntry);
-    m_picF[a]->setVisible(!none);
-    // The figures the calculation takes from the product, in the units shown.
-    const std::string separator = userNumberLocale().decimalSeparator;
-    m_fenName[a]->setToolTip(
-        none ? QString()
-             : QStringLiteral("U %1, SHGC %2")
-                   .arg(QString::fromStdString(shownFigure(item.u, Quantity::HeatTransferCoefficient, session().units, separator)),
-                        QString::fromStdString(formatFixed(item.shgc, 3, separator))));
 }
 
 void FenestrationScreen::showShadePercent(int a)

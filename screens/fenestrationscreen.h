@@ -20,13 +20,11 @@ public:
     FenestrationScreen(AppContext &context, ReferenceList &fenestration, QWidget *parent = nullptr);
 
     void load() override;
-    Status refill() override;
 
 private:
     void buildBlock(QGridLayout *grid, int top, int firstAperture);
     void buildAperture(QGridLayout *grid, int top, int column, int a);
     void bindHandling(int a);
-    void chooseProduct(int a);
     void showShadePercent(int a);
 
     // Aperture arrays are indexed 1 to 8, like the record.

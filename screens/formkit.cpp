@@ -1,5 +1,7 @@
 #include "screens/formkit.h"
 
+#include "units/screencontrols.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -13,7 +15,7 @@ namespace kelvane {
 
 QString indexedName(const char *control, int index)
 {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(control)).arg(index);
+    return QString::fromStdString(indexedControlName(control, index));
 }
 
 int rowHeight()

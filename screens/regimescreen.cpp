@@ -48,7 +48,7 @@ QLabel *addRow(QGridLayout *grid, int row, const QString &text, QWidget *control
 } // namespace
 
 RegimeScreen::RegimeScreen(AppContext &context, ReferenceList &cities, QWidget *parent)
-    : InputScreen(context, cities, kRegimeForm, QStringLiteral("Regime"), 143, parent)
+    : InputScreen(context, cities, InputForm::Regime, kRegimeForm, QStringLiteral("Regime"), 143, parent)
 {
     auto *halves = new QHBoxLayout(page());
     halves->setSpacing(32);
@@ -193,14 +193,13 @@ QLayout *RegimeScreen::buildClimateAndGains()
 
 void RegimeScreen::bindHandling()
 {
-    ProjectRecord &r = record();
-    bindCheck(m_sanNorm, [&r]() -> int16_t & { return r.SanNorm; }, [this] { showMinimumRate(); });
-    bindPosition(m_roomAmb, [&r]() -> int16_t & { return r.RoomAmb; }, [this] { showVentilationAir(); });
+    bindCheck(m_sanNorm, [this] { showMinimumRate(); });
+    bindPosition(m_roomAmb, [this] { showVentilationAir(); });
     onChange(m_cityName, context().prompts, [this] { chooseCity(); });
-    bindPosition(m_utopia, [&r]() -> int16_t & { return r.Utopia; }, [this] { chooseHemisphere(); });
-    bindPosition(m_cracks, [&r]() -> int16_t & { return r.Cracks; });
-    bindPosition(m_activity, [&r]() -> int16_t & { return r.Activity; });
-    bindCheck(m_miscDet, [&r]() -> int16_t & { return r.MiscDet; }, [this] { showDetail(); });
+    bindPosition(m_utopia, [this] { chooseHemisphere(); });
+    bindPosition(m_cracks);
+    bindPosition(m_activity);
+    bindCheck(m_miscDet, [this] { showDetail(); });
 }
 
 void RegimeScreen::load()
@@ -210,45 +209,6 @@ void RegimeScreen::load()
     fill(m_utopia, kHemispheres);
     fill(m_activity, kActivities);
     loadReferenceList();
-}
-
-Status RegimeScreen::refill()
-{
-    ProjectRecord &r = record();
-    m_roomHum->refill();
-    m_ventRate->refill();
-    if (Status s = setCheckFrom(m_sanNorm, r.SanNorm); !s)
-        return s;
-    if (Status s = setControlPosition(m_roomAmb, r.RoomAmb); !s)
-        return s;
-    m_ventHum->refill();
-    // The city before the hemisphere: with a city chosen, the hemisphere
-    // leaves the climate as the city set it.
-    if (Status s = selectStoredName(m_cityName, r.CityName); !s)
-        return s;
-    // A city the list lacks: the default climate stands in, and every
-    // output of the calculation says so.
-    const std::string storedCity = r.CityName.trimmedUtf8();
-    session().caches.missingCity =
-        storedCity.empty() || m_cityName->currentText().toStdString() == storedCity ? std::string() : storedCity;
-    if (Status s = setControlPosition(m_utopia, r.Utopia); !s)
-        return s;
-    if (Status s = setControlPosition(m_cracks, r.Cracks); !s)
-        return s;
-    m_people->refill();
-    if (Status s = setControlPosition(m_activity, r.Activity); !s)
-        return s;
-    m_electric->refill();
-    m_miscGains->refill();
-    if (Status s = setCheckFrom(m_miscDet, r.MiscDet); !s)
-        return s;
-    m_safety->refill();
-    m_roomTemp->refill();
-    m_ventTemp->refill();
-    m_groundTemp->refill();
-    m_sanNormRate->refill();
-    m_nonelectric->refill();
-    return success();
 }
 
 void RegimeScreen::chooseCity()

@@ -20,7 +20,6 @@ public:
     RegimeScreen(AppContext &context, ReferenceList &cities, QWidget *parent = nullptr);
 
     void load() override;
-    Status refill() override;
 
 private:
     QLayout *buildConditions();

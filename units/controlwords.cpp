@@ -1,35 +1,11 @@
 #include "units/controlwords.h"
 
+#include "units/screencontrols.h"
+
 #include <array>
-#include <charconv>
 
 namespace kelvane {
 namespace {
-
-enum class Index { None, Surface, Aperture };
-
-struct ControlWord {
-    std::string_view control;
-    std::string_view words;
-    Index index;
-};
-
-// The captions the screens show beside these controls.
-constexpr std::array<ControlWord, 13> kControlWords = {{
-    {"cboRoomConstr", "Construction", Index::None},
-    {"cboRoomLayout", "Configuration", Index::None},
-    {"cboWallOrient", "Orientation", Index::None},
-    {"cboIntPos", "Type", Index::Surface},
-    {"cboInstPlace", "Place of Installation", Index::Aperture},
-    {"cboExtShade", "Exterior Shading", Index::Aperture},
-    {"cboIntShade", "Interior Shading", Index::Aperture},
-    {"cboRoomAmb", "Room Volume Ventilation", Index::None},
-    {"cboUtopia", "hemisphere of the default climate", Index::None},
-    {"cboCracks", "Infiltration", Index::None},
-    {"cboActivity", "Degree of Activity", Index::None},
-    {"chkSanNorm", "Minimum Rate", Index::None},
-    {"chkMiscDet", "Detailed", Index::None},
-}};
 
 std::string_view beforeValue() { return " the value for "; }
 
@@ -51,26 +27,19 @@ std::string apertureName(int a)
 
 std::string controlWords(std::string_view control)
 {
-    std::string_view base = control;
-    int index = -1;
-    if (const auto open = control.find('('); open != std::string_view::npos && control.back() == ')') {
-        base = control.substr(0, open);
-        const std::string_view digits = control.substr(open + 1, control.size() - open - 2);
-        std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    const std::optional<ControlName> parts = splitControlName(control);
+    const ChoiceSpec *choice = parts ? findChoice(parts->control) : nullptr;
+    if (!choice)
+        return std::string(control);
+    std::string words(choice->words);
+    const int index = parts->index;
+    if (choice->indexKind == ControlIndex::Surface && !surfaceName(index).empty()) {
+        words += " of ";
+        words += surfaceName(index);
+    } else if (choice->indexKind == ControlIndex::Aperture && index >= 0) {
+        words += " of " + apertureName(index);
     }
-    for (const ControlWord &w : kControlWords) {
-        if (w.control != base)
-            continue;
-        std::string words(w.words);
-        if (w.index == Index::Surface && !surfaceName(index).empty()) {
-            words += " of ";
-            words += surfaceName(index);
-        } else if (w.index == Index::Aperture && index >= 0) {
-            words += " of " + apertureName(index);
-        }
-        return words;
-    }
-    return std::string(control);
+    return words;
 }
 
 std::string notInListText(std::string_view control, long long value, std::size_t count)

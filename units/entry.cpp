@@ -1,58 +1,17 @@
 #include "units/entry.h"
 
 #include "units/controlwords.h"
+#include "units/screencontrols.h"
 #include "units/typedtext.h"
 
 #include <algorithm>
 #include <array>
 #include <cassert>
-#include <charconv>
 #include <climits>
 #include <cmath>
 
 namespace kelvane {
 namespace {
-
-constexpr int32_t kMaxEntry = 999999999;
-
-// Every numeric box of frm1 (Enclosures), frm2 (Fenestration) and frm3
-// (Regime): control, field, quantity, bounds in the stored unit, indexes.
-constexpr std::array<BoxSpec, 22> kBoxes = {{
-    // frm1
-    {"txtWallHeight", Field::WallHeight, Quantity::Length, 2000, kMaxEntry, -1, -1, "Height"},
-    {"txtWallLength", Field::WallLength, Quantity::Length, 2000, kMaxEntry, 1, 2, "Length",
-     CrossBound::AtLeastWallPlus2},
-    {"txtLWallLength", Field::WallLength, Quantity::Length, 1000, kMaxEntry, 3, 4, "Length",
-     CrossBound::AtMostWallMinus2},
-    {"txtIsolCount", Field::IsolCount, Quantity::Count, 1, kMaxEntry, 0, 6, "Number of Insulation Layers"},
-    {"txtIntTemp", Field::IntTemp, Quantity::Temperature, 0, 50, 0, 6, "Adjacent Room Temperature"},
-    {"txtSolarPercent", Field::SolarPercent, Quantity::Percentage, 0, 100, 0, 5, "Solar Radiation Percentage"},
-    // frm2
-    {"txtApertHeight", Field::ApertHeight, Quantity::Length, 25, kMaxEntry, 1, 8, "Aperture Height"},
-    {"txtApertWidth", Field::ApertWidth, Quantity::Length, 25, kMaxEntry, 1, 8, "Aperture Width"},
-    {"txtFenNumber", Field::FenNumber, Quantity::Count, 1, kMaxEntry, 1, 8, "Total Quantity"},
-    {"txtShadePercent", Field::ShadePercent, Quantity::Percentage, 1, 100, 1, 8, "Opacity Percentage"},
-    // frm3
-    {"txtRoomTemp", Field::RoomTemp, Quantity::Temperature, 0, 40, -1, -1, "Room Space Air Temperature Setpoint"},
-    {"txtRoomHum", Field::RoomHum, Quantity::Percentage, 0, 100, -1, -1, "Room Space Air Relative Humidity"},
-    {"txtVentRate", Field::VentRate, Quantity::ExchangeRate, 0, kMaxEntry, -1, -1,
-     "Room Volume Ventilation Air Exchange Rate"},
-    {"txtVentTemp", Field::VentTemp, Quantity::Temperature, 0, 50, -1, -1, "Room Volume Ventilation Air Temperature"},
-    {"txtVentHum", Field::VentHum, Quantity::Percentage, 0, 100, -1, -1,
-     "Room Volume Ventilation Air Relative Humidity"},
-    {"txtGroundTemp", Field::GroundTemp, Quantity::Temperature, 0, 50, -1, -1,
-     "Temperature of Ground under Room Floor"},
-    {"txtPeople", Field::People, Quantity::Count, 0, kMaxEntry, -1, -1,
-     "Number of People Appearing Inside at One Time"},
-    {"txtSanNorm", Field::SanNormRate, Quantity::OutsideAirRate, 0, kMaxEntry, -1, -1,
-     "Minimum Rate of Outside Air Supply per Person"},
-    {"txtElectric", Field::Electric, Quantity::Power, 0, kMaxEntry, -1, -1,
-     "Daily Average Total Power of Electric Appliances"},
-    {"txtNonelectric", Field::Nonelectric, Quantity::MiscHeatGain, 0, kMaxEntry, -1, -1,
-     "Daily Average Total Load from Miscellaneous Sources"},
-    {"txtMiscGains", Field::MiscGains, Quantity::Percentage, 0, 100, -1, -1, "Supplementary Heat Gains Percentage"},
-    {"txtSafety", Field::Safety, Quantity::Percentage, 0, 100, -1, -1, "Safety Factor Percentage"},
-}};
 
 template <typename Array>
 auto &element(Array &a, int index)
@@ -112,51 +71,20 @@ int32_t fieldValue(const ProjectRecord &record, Field field, int index)
     return fieldOf(record, field, index);
 }
 
-std::span<const BoxSpec> numericBoxes()
-{
-    return kBoxes;
-}
-
-const BoxSpec *findBox(std::string_view control)
-{
-    for (const BoxSpec &box : kBoxes) {
-        if (box.control == control)
-            return &box;
-    }
-    return nullptr;
-}
-
 std::optional<BoxRef> findControl(std::string_view name)
 {
-    const auto open = name.find('(');
-    if (open == std::string_view::npos) {
-        const BoxSpec *box = findBox(name);
-        if (!box || box->isArray())
-            return std::nullopt;
-        return BoxRef{box, -1};
-    }
-    if (name.back() != ')')
+    const std::optional<ControlName> parts = splitControlName(name);
+    if (!parts)
         return std::nullopt;
-    const BoxSpec *box = findBox(name.substr(0, open));
-    if (!box || !box->isArray())
+    const BoxSpec *box = findBox(parts->control);
+    if (!box || !box->hasIndex(parts->index))
         return std::nullopt;
-    const std::string_view digits = name.substr(open + 1, name.size() - open - 2);
-    int index = -1;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-    if (ec != std::errc{} || end != digits.data() + digits.size() || !box->hasIndex(index))
-        return std::nullopt;
-    return BoxRef{box, index};
+    return BoxRef{box, parts->index};
 }
 
 std::string controlName(const BoxSpec &box, int index)
 {
-    std::string name(box.control);
-    if (box.isArray()) {
-        name += '(';
-        name += std::to_string(index);
-        name += ')';
-    }
-    return name;
+    return indexedControlName(box.control, box.isArray() ? index : -1);
 }
 
 std::optional<int32_t> storedFromText(std::string_view text, Quantity q, UnitSystem units,

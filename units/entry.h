@@ -56,7 +56,8 @@ struct BoxSpec {
     bool hasIndex(int index) const { return isArray() ? index >= first && index <= last : index == -1; }
 };
 
-// Every numeric box of the Enclosures, Fenestration and Regime screens.
+// Every numeric box of the Enclosures, Fenestration and Regime screens
+// (the table lives with the screens' other controls, units/screencontrols.cpp).
 std::span<const BoxSpec> numericBoxes();
 const BoxSpec *findBox(std::string_view control);
 

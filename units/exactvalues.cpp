@@ -1,63 +1,58 @@
 #include "units/exactvalues.h"
 
+#include "units/refill.h"
+
 namespace kelvane {
 namespace {
 
-// Every numeric field a box edits, once (txtWallLength and txtLWallLength
-// share WallLength but not its indexes).
+// Every numeric box, once (txtWallLength and txtLWallLength share
+// WallLength but not its indexes).
 template <typename Visit>
-void forEachField(Visit visit)
+void forEachBox(Visit visit)
 {
     for (const BoxSpec &box : numericBoxes()) {
         if (!box.isArray()) {
-            visit(box.field, -1);
+            visit(box, -1);
             continue;
         }
         for (int i = box.first; i <= box.last; ++i)
-            visit(box.field, i);
+            visit(box, i);
     }
 }
 
 } // namespace
 
-ExactValues::Value *ExactValues::find(Field field, int index)
-{
-    for (Value &v : m_values) {
-        if (v.field == field && v.index == index)
-            return &v;
-    }
-    return nullptr;
-}
-
 void ExactValues::remember(const ProjectRecord &before, const ProjectRecord &after)
 {
-    forEachField([&](Field field, int index) {
-        const int32_t was = fieldValue(before, field, index);
-        const int32_t now = fieldValue(after, field, index);
-        Value *known = find(field, index);
-        if (known && known->rounded == was) {
-            known->rounded = now;  // untouched since the last refill: its exact value stands
-            return;
-        }
-        if (was == now) {
-            if (known)
-                *known = Value{field, index, was, now};  // edited to a value that survives
-            return;
-        }
-        if (known)
-            *known = Value{field, index, was, now};
-        else
-            m_values.push_back(Value{field, index, was, now});
+    const ProjectRecord exactlyRefilled = refilledRecord(exact(before), UnitSystem::International);
+    m_values.clear();
+    forEachBox([&](const BoxSpec &box, int index) {
+        const int32_t exactValue = fieldValue(exactlyRefilled, box.field, index);
+        const int32_t rounded = fieldValue(after, box.field, index);
+        // Only what the look rounded: a value that shows otherwise (a
+        // derived wall that overflows in one system and not the other) is
+        // what the screens showed and the figures used.
+        if (exactValue != rounded && shownText(exactValue, box.quantity, UnitSystem::American)
+                                         == shownText(rounded, box.quantity, UnitSystem::American))
+            m_values.push_back(Value{box.field, index, exactValue, rounded});
     });
 }
 
 ProjectRecord ExactValues::exact(const ProjectRecord &record) const
 {
+    if (m_values.empty())
+        return record;
     ProjectRecord r = record;
     for (const Value &v : m_values) {
         int32_t &field = fieldRef(r, v.field, v.index);
         if (field == v.rounded)
             field = v.exact;
+    }
+    // An exact wall 1 or 2 is also the exact wall 3 or 4 of a rectangular
+    // room, whoever copied the rounded one.
+    for (int wall : {1, 2}) {
+        if (const int mirrored = mirroredWall(r.RoomLayout, wall))
+            r.WallLength[static_cast<std::size_t>(mirrored)] = r.WallLength[static_cast<std::size_t>(wall)];
     }
     return r;
 }

@@ -3,96 +3,33 @@
 #include "model/lists.h"
 #include "units/controlwords.h"
 #include "units/entry.h"
+#include "units/screencontrols.h"
 
-#include <array>
 #include <string>
 
 namespace kelvane {
 namespace {
 
-std::string indexed(std::string_view control, int index)
-{
-    std::string name(control);
-    if (index >= 0) {
-        name += '(';
-        name += std::to_string(index);
-        name += ')';
-    }
-    return name;
-}
-
 // A list can only show one of its entries; a check box only clear (0) or
 // checked (1). A grayed third state is no answer to "Minimum Rate" or
-// "Detailed", so 2 is refused like any other number.
-class Checks {
-public:
-    void position(std::string_view control, int index, int value, std::size_t count)
-    {
-        if (m_error || (value >= 0 && static_cast<std::size_t>(value) < count))
-            return;
-        m_error = Error{0, notInListText(indexed(control, index), value, count)};
-    }
-    void checkBox(std::string_view control, int value)
-    {
-        if (m_error || value == 0 || value == 1)
-            return;
-        m_error = Error{0, notACheckStateText(control, value)};
-    }
-    const std::optional<Error> &error() const { return m_error; }
-
-private:
-    std::optional<Error> m_error;
-};
-
-// Every list position and check box state the refill sets, in the order it
-// sets them, so the first bad one is the one reported.
-std::optional<Error> invalidSetting(const ProjectRecord &r)
+// "Detailed", so 2 is refused like any other number. Checked in the
+// refill's order, so the first bad one is the one reported.
+std::optional<Error> invalidSetting(ProjectRecord record)
 {
-    Checks c;
-    c.position("cboRoomConstr", -1, r.RoomConstr, kRoomConstructions.size());
-    c.position("cboRoomLayout", -1, r.RoomLayout, kRoomLayouts.size());
-    c.position("cboWallOrient", -1, r.WallOrient, kOrientations.size());
-    for (int e = 0; e < kSurfaceCount; ++e)
-        c.position("cboIntPos", e, r.IntPos[e], typeListFor(e).size());
-    for (int a = kFirstAperture; a <= kLastAperture; ++a) {
-        c.position("cboInstPlace", a, r.InstPlace[a], kInstallationPlaces.size());
-        c.position("cboExtShade", a, r.ExtShade[a], kExteriorShadings.size());
-        c.position("cboIntShade", a, r.IntShade[a], kInteriorShadings.size());
+    for (const RefillStep &step : refillOrder()) {
+        const ChoiceSpec *choice = step.choice;
+        if (!choice)
+            continue;
+        const int value = choice->field(record, step.index);
+        if (choice->isCheckBox()) {
+            if (value != 0 && value != 1)
+                return Error{0, notACheckStateText(step.controlName(), value)};
+        } else if (const std::size_t count = choice->texts(step.index).size();
+                   value < 0 || static_cast<std::size_t>(value) >= count) {
+            return Error{0, notInListText(step.controlName(), value, count)};
+        }
     }
-    c.checkBox("chkSanNorm", r.SanNorm);
-    c.position("cboRoomAmb", -1, r.RoomAmb, kVentilationKinds.size());
-    c.position("cboUtopia", -1, r.Utopia, kHemispheres.size());
-    c.position("cboCracks", -1, r.Cracks, kInfiltrationLevels.size());
-    c.position("cboActivity", -1, r.Activity, kActivities.size());
-    c.checkBox("chkMiscDet", r.MiscDet);
-    return c.error();
-}
-
-// The numeric boxes in the order the refill sets them, looked up once.
-struct RefillBoxes {
-    const BoxSpec &height = box("txtWallHeight");
-    const BoxSpec &wall12 = box("txtWallLength");
-    const BoxSpec &wall34 = box("txtLWallLength");
-    const BoxSpec &isolCount = box("txtIsolCount");
-    const BoxSpec &intTemp = box("txtIntTemp");
-    const BoxSpec &solarPercent = box("txtSolarPercent");
-    const BoxSpec &apertHeight = box("txtApertHeight");
-    const BoxSpec &apertWidth = box("txtApertWidth");
-    const BoxSpec &fenNumber = box("txtFenNumber");
-    const BoxSpec &shadePercent = box("txtShadePercent");
-    // Regime, before the city and after it.
-    std::array<const BoxSpec *, 3> regimeBeforeCity = {&box("txtRoomHum"), &box("txtVentRate"), &box("txtVentHum")};
-    std::array<const BoxSpec *, 9> regimeAfterCity = {
-        &box("txtPeople"), &box("txtElectric"), &box("txtMiscGains"), &box("txtSafety"), &box("txtRoomTemp"),
-        &box("txtVentTemp"), &box("txtGroundTemp"), &box("txtSanNorm"), &box("txtNonelectric")};
-
-    static const BoxSpec &box(std::string_view control) { return *findBox(control); }
-};
-
-const RefillBoxes &refillBoxes()
-{
-    static const RefillBoxes boxes;
-    return boxes;
+    return std::nullopt;
 }
 
 // The screens' handling of every setting, reduced to what reaches the
@@ -100,51 +37,21 @@ const RefillBoxes &refillBoxes()
 class Refill {
 public:
     Refill(Session &session, const ReferenceCatalog &catalog)
-        : m_record(session.record), m_caches(session.caches), m_units(session.units), m_catalog(catalog),
-          m_boxes(refillBoxes())
+        : m_record(session.record), m_caches(session.caches), m_units(session.units), m_catalog(catalog)
     {
     }
 
+    // Lists and check boxes store the position or state they are set to,
+    // which the record already holds; a reference list fills its cache;
+    // a numeric box stores what it shows.
     void run()
     {
-        // Enclosures. Selecting the layout copies walls 1 and 2 into 3 and
-        // 4 in a rectangular room, but from whatever the boxes held before;
-        // setting the wall 1 and 2 boxes right after copies again from the
-        // record, so only that second copy shows in the result.
-        const RefillBoxes &b = m_boxes;
-        set(b.height, -1);
-        set(b.wall12, 1);
-        set(b.wall12, 2);
-        set(b.wall34, 3);
-        set(b.wall34, 4);
-        for (int e = 0; e < kSurfaceCount; ++e) {
-            m_caches.IsolData[e] = insulation(m_record.IsolName[e].trimmedUtf8());
-            set(b.isolCount, e);
-            set(b.intTemp, e);
+        for (const RefillStep &step : refillOrder()) {
+            if (step.box)
+                set(*step.box, step.index);
+            else if (!step.choice)
+                choose(step.name, step.index);
         }
-        for (int e = 0; e <= kCeiling; ++e)
-            set(b.solarPercent, e);
-
-        // Fenestration.
-        for (int a = kFirstAperture; a <= kLastAperture; ++a) {
-            m_caches.FenData[a] = fenestration(m_record.FenName[a].trimmedUtf8());
-            set(b.apertHeight, a);
-            set(b.apertWidth, a);
-            set(b.fenNumber, a);
-            set(b.shadePercent, a);
-        }
-
-        // Regime. The city goes before the hemisphere: with "(default
-        // parameters)" selecting the hemisphere sets the climate, with a
-        // city it leaves the city's climate alone.
-        for (const BoxSpec *box : b.regimeBeforeCity)
-            set(*box, -1);
-        const std::optional<CityItem> city = cityOf(m_record.CityName.trimmedUtf8());
-        m_caches.CityData = city ? *city : kHemisphereClimates[static_cast<std::size_t>(m_record.Utopia)].climate;
-        m_caches.missingCity = city ? std::string() : m_record.CityName.trimmedUtf8();
-        for (const BoxSpec *box : b.regimeAfterCity)
-            set(*box, -1);
-
         // The Report screen's free texts are set without their trailing
         // spaces and stored padded again: the bytes do not change.
     }
@@ -174,10 +81,30 @@ private:
         // that overflows empties the box being edited.
         const bool longWall = index <= 2;
         if (const int mirrored = mirroredWall(m_record.RoomLayout, index))
-            edit(m_boxes.wall34, mirrored, text);
+            edit(*findBox("txtLWallLength"), mirrored, text);
         const int derivedWall = longWall ? index + 4 : index + 2;
         if (!derivedWallLength(m_record, derivedWall) && !text.empty())
             edit(box, index, std::string());
+    }
+
+    void choose(NameField field, int index)
+    {
+        const auto i = static_cast<std::size_t>(index);
+        switch (field) {
+        case NameField::Insulation:
+            m_caches.IsolData[i] = insulation(m_record.IsolName[i].trimmedUtf8());
+            break;
+        case NameField::Fenestration:
+            m_caches.FenData[i] = fenestration(m_record.FenName[i].trimmedUtf8());
+            break;
+        case NameField::City: {
+            const std::optional<CityItem> city = cityOf(m_record.CityName.trimmedUtf8());
+            m_caches.CityData =
+                city ? *city : kHemisphereClimates[static_cast<std::size_t>(m_record.Utopia)].climate;
+            m_caches.missingCity = city ? std::string() : m_record.CityName.trimmedUtf8();
+            break;
+        }
+        }
     }
 
     IsolItem insulation(const std::string &name) const
@@ -199,7 +126,6 @@ private:
     ReferenceCaches &m_caches;
     UnitSystem m_units;
     const ReferenceCatalog &m_catalog;
-    const RefillBoxes &m_boxes;
 };
 
 } // namespace
@@ -211,6 +137,23 @@ Status refillRecord(Session &session, const ReferenceCatalog &catalog)
     Refill(session, catalog).run();
     session.markUnchanged();
     return success();
+}
+
+ProjectRecord refilledRecord(const ProjectRecord &record, UnitSystem units)
+{
+    // The caches are dropped, so no product needs looking up.
+    class NoProducts : public ReferenceCatalog {
+    public:
+        std::optional<IsolItem> insulation(std::string_view) const override { return std::nullopt; }
+        std::optional<FenItem> fenestration(std::string_view) const override { return std::nullopt; }
+        std::optional<CityItem> city(std::string_view) const override { return std::nullopt; }
+    };
+    Session session;
+    session.record = record;
+    session.units = units;
+    if (!refillRecord(session, NoProducts()))
+        return record;
+    return session.record;
 }
 
 } // namespace kelvane

@@ -84,4 +84,8 @@ inline int mirroredWall(int roomLayout, int wall)
 // path: message, default project, refill again.
 Status refillRecord(Session &session, const ReferenceCatalog &catalog);
 
+// What the refill leaves of `record` in `units`, the caches aside; the
+// record as it is when the refill would fail.
+ProjectRecord refilledRecord(const ProjectRecord &record, UnitSystem units);
+
 } // namespace kelvane

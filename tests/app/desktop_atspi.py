@@ -17,6 +17,7 @@ accessibility bus and a window manager. Arguments:
 
 import json
 import os
+import struct
 import subprocess
 import sys
 import time
@@ -249,6 +250,31 @@ def check(window, name, checked=True):
              lambda: states(box).contains(pyatspi.STATE_CHECKED) == checked)
 
 
+def toggle(window, name, checked):
+    """Changes the check box named `name` through its Toggle action, as a
+    screen reader's "activate" does: no click, no key."""
+    box = control(window, name, "check box")
+    if states(box).contains(pyatspi.STATE_CHECKED) == checked:
+        raise Failure("%r is already %s" % (name, "checked" if checked else "clear"))
+    actions = box.queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    if "Toggle" not in names:
+        raise Failure("%r offers no Toggle action, only %r" % (name, names))
+    actions.doAction(names.index("Toggle"))
+    wait_for("%r %s" % (name, "checked" if checked else "clear"),
+             lambda: states(box).contains(pyatspi.STATE_CHECKED) == checked)
+
+
+# Where the project file holds the two check boxes' states (16-bit, 0 or 1).
+CHECK_OFFSETS = {"Minimum Rate": 648, "Detailed": 720}
+
+
+def saved_checks(project):
+    with open(project, "rb") as f:
+        data = f.read()
+    return {name: struct.unpack_from("<h", data, at)[0] for name, at in CHECK_OFFSETS.items()}
+
+
 def toolbar(main, key_word):
     press(control(main, key_word, "push button"))
 
@@ -363,7 +389,8 @@ def active(acc):
 def main_window(title_start="Kelvane 2.0e - "):
     """The main window once it has the keyboard: keys sent before that go nowhere."""
     main = wait_for("the main window", lambda: top_window(title_start, "frame"), timeout=60)
-    wait_for("the main window to be active", lambda: active(main))
+    # A loaded machine may take long to hand the new window the keyboard.
+    wait_for("the main window to be active", lambda: active(main), timeout=60)
     return main
 
 
@@ -416,9 +443,14 @@ def enter_office(main):
     reg = screen(main, "Regime")
     choose(reg, "City", "London, UK")
     check(reg, "Detailed", True)
+    toggle(reg, "Minimum Rate", True)
+    enter(reg, "Minimum Rate of Outside Air Supply per Person", "30", "30 cu.m/h")
     enter(reg, "Number of People Appearing Inside at One Time", "4", "4")
     enter(reg, "Daily Average Total Power of Electric Appliances", "800", "800 W")
     shot("regime")
+    # Without the detail the frame goes and the percentage counts instead.
+    toggle(reg, "Detailed", False)
+    wait_for("the percentage box", lambda: find(reg, role="text", name="Maintenance Heat Gains Percentage"))
 
 
 def dialogs(main):
@@ -482,6 +514,10 @@ def run():
     wait_for("the caption to name the file", lambda: main.name == "Kelvane 2.0e - " + office)
     if not os.path.exists(office):
         raise Failure("no %s" % office)
+    checks = saved_checks(office)
+    if checks != {"Minimum Rate": 1, "Detailed": 0}:
+        raise Failure("the saved check boxes are %r, the screen showed Minimum Rate checked and Detailed clear"
+                      % checks)
 
     report = screen(main, "Report")
     shot("report")

@@ -2,7 +2,8 @@
 # The end-to-end desktop run: the real program on a virtual display with a
 # window manager and the accessibility bus, driven through accessibility by
 # desktop_atspi.py (first start, database choice, an office entered by
-# keyboard, save, Report against kelvane-calc, units and back, exit,
+# keyboard, both check boxes changed through their Toggle action, save,
+# the saved check boxes, Report against kelvane-calc, units and back, exit,
 # restart, open).
 #
 #   desktop_atspi.sh PROGRAM-FOLDER [SHOTS-FOLDER [WIDTHxHEIGHT]]

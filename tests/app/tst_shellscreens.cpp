@@ -7,7 +7,7 @@
 #include "engine/loadsummary.h"
 #include "app/mainwindow.h"
 #include "common/scriptedprompts.h"
-#include "fakescreens.h"
+#include "shellfixture.h"
 #include "model/projectfile.h"
 #include "refdb/referencelist.h"
 #include "screens/enclosuresscreen.h"
@@ -32,45 +32,10 @@ using Answer = UserPrompts::Answer;
 
 namespace {
 
-// The three input screens on a private copy of the reference database
-// (the program locks it while open); the report is a logging stand-in.
-struct Shell {
-    explicit Shell(UnitSystem units = UnitSystem::International)
-        : context{session, prompts, dir.path() + u'/', dir.path() + QStringLiteral("/kelvane.mdb")}
-    {
-        const QString source = qEnvironmentVariable("KELVANE_PROGRAM_DIR") + QStringLiteral("/kelvane.mdb");
-        if (!QFile::copy(source, context.databaseFile))
-            qFatal("cannot copy %s", qPrintable(source));
-        prompts.setStrictMessages(true);
-        auto *frm1 = new EnclosuresScreen(context, isol);
-        auto *frm2 = new FenestrationScreen(context, fen);
-        auto *frm3 = new RegimeScreen(context, city);
-        auto *frm4 = new FakeScreen(session, log, QStringLiteral("frm4"), 144, false);
-        window.load({frm1, frm2, frm3, frm4}, {}, units);
-    }
-
-    QLineEdit *box(const QString &name) { return window.findChild<QLineEdit *>(name); }
-    QString path(const QString &name) const { return dir.path() + u'/' + name; }
-
-    QTemporaryDir dir;
-    kelvane::test::TempSettings settings;
-    Session session;
-    ScriptedPrompts prompts;
-    AppContext context;
-    ReferenceList isol{ReferenceTable::Isol};
-    ReferenceList fen{ReferenceTable::Fen};
-    ReferenceList city{ReferenceTable::City};
-    QStringList log;
-    MainWindow window{context};
+// Every message a test does not expect is a failure here.
+struct Shell : kelvane::test::Shell {
+    explicit Shell(UnitSystem units = UnitSystem::International) : kelvane::test::Shell(units, Messages::Unexpected) {}
 };
-
-void writeProject(const QString &path, const ProjectRecord &record)
-{
-    const std::string bytes = encodeProject(record);
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
 
 } // namespace
 
@@ -149,7 +114,7 @@ void TestShellScreens::openInAmericanUnits()
     ProjectRecord r = defaultProject();
     r.WallHeight = 3000;
     r.SanNormRate = 21;
-    writeProject(s.path(QStringLiteral("office.rcf")), r);
+    s.writeProject(QStringLiteral("office.rcf"), r);
     s.prompts.answerFile(s.path(QStringLiteral("office.rcf")));
     s.window.fileCommands().Open();
 
@@ -185,7 +150,7 @@ void TestShellScreens::positionOutsideListGivesNewProject()
     ProjectRecord r = defaultProject();
     r.WallHeight = 3000;
     r.ExtShade[4] = 12;  // the exterior shading list has 8 entries
-    writeProject(s.path(QStringLiteral("odd.rcf")), r);
+    s.writeProject(QStringLiteral("odd.rcf"), r);
     s.prompts.setStrictMessages(false);
     s.prompts.answerFile(s.path(QStringLiteral("odd.rcf")));
     s.window.fileCommands().Open();

@@ -8,6 +8,8 @@
 #include "shared/startup.h"
 #include "tempsettings.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -221,12 +223,15 @@ void TestStartup::dialogAnswers_data()
     QTest::addColumn<bool>("stored");
     QTest::addColumn<QString>("databaseFile");
     QTest::addColumn<QString>("units");
+    QTest::addColumn<bool>("accessible");  // the option chosen by an assistive technology's Toggle
     const int yes = int(Answer::Yes), no = int(Answer::No), cancel = int(Answer::Cancel);
-    QTest::newRow("world yes") << 0 << QList<int>{yes} << true << "kelvane.mdb" << "0";
-    QTest::newRow("america yes") << 1 << QList<int>{yes} << true << "kelvanena.mdb" << "1";
-    QTest::newRow("no then yes same option") << 1 << QList<int>{no, yes} << true << "kelvanena.mdb" << "1";
-    QTest::newRow("cancel ends") << 1 << QList<int>{cancel} << false << "" << "";
-    QTest::newRow("no then cancel ends") << 0 << QList<int>{no, cancel} << false << "" << "";
+    QTest::newRow("world yes") << 0 << QList<int>{yes} << true << "kelvane.mdb" << "0" << false;
+    QTest::newRow("america yes") << 1 << QList<int>{yes} << true << "kelvanena.mdb" << "1" << false;
+    QTest::newRow("no then yes same option") << 1 << QList<int>{no, yes} << true << "kelvanena.mdb" << "1" << false;
+    QTest::newRow("cancel ends") << 1 << QList<int>{cancel} << false << "" << "" << false;
+    QTest::newRow("no then cancel ends") << 0 << QList<int>{no, cancel} << false << "" << "" << false;
+    QTest::newRow("america toggled by an assistive technology")
+        << 1 << QList<int>{yes} << true << "kelvanena.mdb" << "1" << true;
 }
 
 void TestStartup::dialogAnswers()
@@ -236,13 +241,17 @@ void TestStartup::dialogAnswers()
     QFETCH(bool, stored);
     QFETCH(QString, databaseFile);
     QFETCH(QString, units);
+    QFETCH(bool, accessible);
 
     TempSettings settings;
     ScriptedPrompts prompts;
     DatabaseChoiceDialog dialog(prompts);
     dialog.show();
-    QTest::mouseClick(dialog.findChild<QRadioButton *>(QStringLiteral("optDataBase(%1)").arg(option)),
-                      Qt::LeftButton);
+    auto *chosen = dialog.findChild<QRadioButton *>(QStringLiteral("optDataBase(%1)").arg(option));
+    if (accessible)
+        QAccessible::queryAccessibleInterface(chosen)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    else
+        QTest::mouseClick(chosen, Qt::LeftButton);
     auto *done = dialog.findChild<QPushButton *>(QStringLiteral("cmdDone"));
     const QString caption = option == 0 ? QStringLiteral("Countries of the World") : QStringLiteral("USA, Canada, Mexico");
     for (int a : answers) {

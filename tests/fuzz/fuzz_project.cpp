@@ -26,6 +26,7 @@
 #include "engine/loadsummary.h"
 #include "engine/workedtext.h"
 #include "model/projectfile.h"
+#include "units/exactvalues.h"
 #include "units/refill.h"
 #include "units/units.h"
 
@@ -255,6 +256,25 @@ void checkWorkedSteps(const Session &session)
             check(line);
 }
 
+// What is saved is what was shown: the file, opened again in the same
+// units, gives the same record and the same figures.
+void checkSavedAsShown(const Session &session, const ProjectRecord &beforeRefill, const ReferenceCatalog &catalog,
+                       const LoadSummary &shown)
+{
+    ExactValues exact;
+    if (session.units == UnitSystem::American)
+        exact.remember(beforeRefill, session.record);
+    const ProjectRecord saved = exact.exact(session.record);
+
+    Session reopened;
+    reopened.record = saved;
+    reopened.units = session.units;
+    FUZZ_CHECK(refillRecord(reopened, catalog).ok(), "the saved record does not refill");
+    FUZZ_CHECK(reopened.record == session.record, "reopening the saved record gives another record");
+    FUZZ_CHECK(Recalculate(reopened.record, reopened.caches, reopened.units, ".") == shown,
+               "reopening the saved record gives other figures");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
@@ -288,7 +308,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
             session.record = defaultProject();
             FUZZ_CHECK(refillRecord(session, catalog).ok(), "the default project does not refill");
         }
-        calculate(session, separator);
+        const LoadSummary shown = calculate(session, separator);
+        checkSavedAsShown(session, refilled ? before.record : defaultProject(), catalog, shown);
         checkWorkedSteps(session);
     }
 

@@ -63,7 +63,7 @@ TEST_P(BusyProject, ReportTexts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, BusyProject, testing::ValuesIn(test::kBusyFigures),
-                         [](const testing::TestParamInfo<test::BusyFigures> &info) { return std::string(info.param.tag); });
+                         [](const testing::TestParamInfo<test::BusyFigures> &row) { return std::string(row.param.tag); });
 
 // The separator comes from the user's locale, never from the C library's.
 TEST(BusyProject, DecimalSeparatorAsGiven)

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, LoadFails, testing::Values(
     LoadFailure{"missing file", "missing.rcf", kFileNotFound},
     LoadFailure{"missing folder", "nowhere/p.rcf", kPathNotFound},
     LoadFailure{"a folder", ".", kIsFolder}),
-    [](const testing::TestParamInfo<LoadFailure> &info) { return tagOf(info.param.tag); });
+    [](const testing::TestParamInfo<LoadFailure> &row) { return tagOf(row.param.tag); });
 
 // ---- saving ----
 
@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Refusals, SaveFails, testing::Values(
     SaveFailure{"read-only file", kAccessDenied},
     SaveFailure{"read-only folder", kAccessDenied},
     SaveFailure{"path names a folder", kIsFolder}),
-    [](const testing::TestParamInfo<SaveFailure> &info) { return tagOf(info.param.tag); });
+    [](const testing::TestParamInfo<SaveFailure> &row) { return tagOf(row.param.tag); });
 
 // Each step of a save failing as a full disk or a lost share makes it
 // fail: the old file keeps every byte, a new one is never created, and
@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, SaveStepFails, testing::Values(
     BrokenStep{"flush fails", SaveStep::Flush, kNetworkGone, true},
     BrokenStep{"replace refused", SaveStep::Replace, kAccessDenied, true},
     BrokenStep{"replace refused for a new file", SaveStep::Replace, kAccessDenied, false}),
-    [](const testing::TestParamInfo<BrokenStep> &info) { return tagOf(info.param.tag); });
+    [](const testing::TestParamInfo<BrokenStep> &row) { return tagOf(row.param.tag); });
 
 // ---- symbolic links ----
 
@@ -352,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(Links, SaveThroughLink, testing::Values(
     LinkCase{"dangling, into a subfolder", "sub/target.rcf", "sub/target.rcf"},
     LinkCase{"dangling, absolute", "@/sub/target.rcf", "sub/target.rcf"},
     LinkCase{"dangling, up and down", "sub/../sub/./target.rcf", "sub/target.rcf"}),
-    [](const testing::TestParamInfo<LinkCase> &info) { return tagOf(info.param.tag); });
+    [](const testing::TestParamInfo<LinkCase> &row) { return tagOf(row.param.tag); });
 
 TEST(SaveThroughLink, ExistingTargetKeepsItsTailAndMode)
 {
@@ -436,7 +436,7 @@ INSTANTIATE_TEST_SUITE_P(Patterns, TemporaryNames, testing::Values(
     TemporaryNameCase{"largest numbers", "p.rcf", UINT64_MAX, UINT64_MAX},
     TemporaryNameCase{"long name of two-byte characters", repeat("é", 75), 9, 1},
     TemporaryNameCase{"odd start then two-byte characters", "x" + repeat("é", 75), 9, 1}),
-    [](const testing::TestParamInfo<TemporaryNameCase> &info) { return tagOf(info.param.tag); });
+    [](const testing::TestParamInfo<TemporaryNameCase> &row) { return tagOf(row.param.tag); });
 
 TEST(TemporaryNames, OtherNamesAreNotTemporaries)
 {
@@ -520,7 +520,7 @@ INSTANTIATE_TEST_SUITE_P(Leftovers, StaleTemporaries, testing::Values(
     Leftover{"something appended", ".p.rcf.save-" + kGone + "-0.bak", Leftover::File, true, false},
     Leftover{"a folder", ".p.rcf.save-" + kGone + "-0", Leftover::Folder, true, false},
     Leftover{"a symbolic link", ".p.rcf.save-" + kGone + "-0", Leftover::Link, true, false}),
-    [](const testing::TestParamInfo<Leftover> &info) { return tagOf(info.param.tag); });
+    [](const testing::TestParamInfo<Leftover> &row) { return tagOf(row.param.tag); });
 
 TEST(StaleTemporaries, FailedSaveRemovesNothing)
 {

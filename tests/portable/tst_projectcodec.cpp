@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Layout, FieldOffsets, testing::Values(
     FieldAt{"MiscGains", 35, 0, 716, 4},
     FieldAt{"MiscDet", 36, 0, 720, 2},
     FieldAt{"Safety", 37, 0, 722, 4}),
-    [](const testing::TestParamInfo<FieldAt> &info) { return tagOf(info.param.tag); });
+    [](const testing::TestParamInfo<FieldAt> &row) { return tagOf(row.param.tag); });
 
 struct RecordCase {
     const char *tag;
@@ -151,7 +151,7 @@ const RecordCase kRecords[] = {
     {"defaults", defaultProject},
 };
 INSTANTIATE_TEST_SUITE_P(Records, RoundTrip, testing::ValuesIn(kRecords),
-                         [](const testing::TestParamInfo<RecordCase> &info) { return tagOf(info.param.tag); });
+                         [](const testing::TestParamInfo<RecordCase> &row) { return tagOf(row.param.tag); });
 
 TEST(ProjectCodec, TextsAsWindows1252)
 {

@@ -144,7 +144,7 @@ int main(int argc, char **argv)
         screen->resize(size[0].toInt(), size[1].toInt());
     screen->move(0, 0);
     screen->show();
-    if (auto *list = screen->findChild<QComboBox *>(parser.value(QStringLiteral("open"))))
-        QMetaObject::invokeMethod(list, [list] { list->showPopup(); }, Qt::QueuedConnection);
+    if (auto *box = screen->findChild<QComboBox *>(parser.value(QStringLiteral("open"))))
+        QMetaObject::invokeMethod(box, [box] { box->showPopup(); }, Qt::QueuedConnection);
     return app.exec();
 }
