@@ -98,6 +98,8 @@ void fillDesign(DesignWorking &d, const ProjectRecord &r, const ReferenceCaches 
         d.city = kDefaultParametersEntry;
     if (d.city == kDefaultParametersEntry)
         d.hemisphere = listText(kHemispheres, r.Utopia);
+    d.chosenHemisphere = listText(kHemispheres, r.Utopia);
+    d.missing = missingNames(r, caches);
     d.climate = caches.CityData;
     d.roomTemperature = static_cast<double>(r.RoomTemp);
     d.roomHumidity = static_cast<double>(r.RoomHum);

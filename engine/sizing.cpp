@@ -106,6 +106,56 @@ std::string band(const RoomTypeBand &b, UnitSystem units, std::string_view sep)
            + " W/m²";
 }
 
+// A whole number with its thousands grouped: 18,000, or 18.000 where the
+// decimal separator is a comma.
+std::string grouped(double v, std::string_view sep)
+{
+    std::string digits = formatFixed(v, 0, sep);
+    const std::string group = sep == "," ? "." : ",";
+    const std::size_t first = digits.starts_with('-') ? 1 : 0;
+    for (std::size_t at = digits.size(); at > first + 3; at -= 3)
+        digits.insert(at - 3, group);
+    return digits;
+}
+
+std::string kilowatts(double kw, std::string_view sep) { return formatFixed(kw, 1, sep) + " kW"; }
+std::string btuPerHour(double b, std::string_view sep) { return grouped(b, sep) + " BTU/h"; }
+
+std::string listOfPlaces(const MissingName &m)
+{
+    const std::vector<std::string> places = missingNamePlaces(m);
+    std::string text;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == places.size() ? " and " : ", ";
+        text += places[i];
+    }
+    return text;
+}
+
+std::string missingNameNote(const MissingName &m, const DesignWorking &g, UnitSystem units, std::string_view sep)
+{
+    const bool one = m.slots.size() == 1;
+    switch (m.kind) {
+    case MissingName::Kind::Insulation:
+        return "Insulation \"" + m.name + "\" is not in this database: " + listOfPlaces(m)
+               + (one ? " is" : " are") + " counted without insulation.";
+    case MissingName::Kind::Fenestration:
+        return "Fenestration product \"" + m.name + "\" is not in this database: " + listOfPlaces(m)
+               + (one ? " is" : " are") + " left out of the load.";
+    case MissingName::Kind::City:
+        break;
+    }
+    const CityItem &c = g.climate;
+    const bool us = units == UnitSystem::American;
+    const std::string temperature =
+        us ? formatFixed(c.temperature * american::exact::kFahrenheitPerCelsius + american::exact::kFahrenheitAtZeroCelsius, 0, sep) + " °F"
+           : std::to_string(c.temperature) + " °C";
+    return "City \"" + m.name + "\" is not in this database: the " + std::string(g.chosenHemisphere)
+           + " default climate was used (" + std::to_string(std::abs(c.latitude)) + (c.latitude < 0 ? "°S, " : "°N, ")
+           + temperature + ", " + std::to_string(c.humidity) + " %).";
+}
+
 } // namespace
 
 std::optional<double> nextNominalSize(double load, std::span<const double> series)
@@ -169,6 +219,26 @@ std::vector<PlausibilityNote> plausibilityNotes(const LoadDetails &d, RoomType t
                                                 std::string_view sep)
 {
     std::vector<PlausibilityNote> notes;
+    // Names the database in use lacks: the figures count something else.
+    for (const MissingName &m : d.design.missing)
+        notes.push_back({NoteKind::MissingName, -1, 0.0, missingNameNote(m, d.design, units, sep)});
+
+    // An aperture the room has no place for counts nothing, whatever its
+    // size: most likely the place was meant for another room layout.
+    for (int a = kFirstAperture; a <= kLastAperture; ++a) {
+        const ApertureWorking &w = d.apertures[static_cast<std::size_t>(a)];
+        if (!w.present || w.inRoom)
+            continue;
+        std::string text = "Aperture " + std::to_string(a) + ", \"" + w.product + "\", ";
+        if (w.place.empty())
+            text += "has no known place: it counts nothing. Choose its wall.";
+        else
+            text += "is placed in " + std::string(w.place)
+                    + ", a wall a rectangular room does not have: it counts nothing. Choose a wall of this room "
+                      "or make the room L-shaped.";
+        notes.push_back({NoteKind::ApertureNotInRoom, a + 6, 0.0, std::move(text)});
+    }
+
     const EquipmentSize size = equipmentSize(d);
     if (!(size.watts > 0.0)) {
         notes.push_back({NoteKind::NoLoad, -1, 0.0,
@@ -203,6 +273,26 @@ std::vector<PlausibilityNote> plausibilityNotes(const LoadDetails &d, RoomType t
                          "or choose central equipment."});
     }
 
+    // The smallest unit of a series offered for a smaller load would run
+    // far oversized: say how far.
+    std::vector<std::string> below;
+    const bool us = units == UnitSystem::American;
+    const auto belowSeries = [&](bool metricSeries) {
+        const double load = metricSeries ? size.kilowatts : size.btuh;
+        const double smallest = metricSeries ? kNominalKilowatts[0] : kNominalBtuh[0];
+        if (load < smallest)
+            below.push_back((metricSeries ? kilowatts(smallest, sep) : btuPerHour(smallest, sep)) + " is "
+                            + formatFixed(smallest / load, 1, sep) + " times the load");
+    };
+    belowSeries(!us);
+    belowSeries(us);
+    if (!below.empty()) {
+        std::string text = "The load is smaller than the smallest unit of the series: " + below[0];
+        if (below.size() > 1)
+            text += "; " + below[1];
+        notes.push_back({NoteKind::BelowSeries, -1, 0.0, text + "."});
+    }
+
     const double total = d.summary.totalGain;
     const std::vector<double> gains = rowGains(d);
     for (std::size_t row = 0; row < gains.size(); ++row) {
@@ -227,10 +317,26 @@ std::vector<std::string> sizingLines(const EquipmentSize &s, UnitSystem units, s
     const std::string imperial = n(s.btuh, 1) + " BTU/h = " + n(s.tons, 2) + " tons";
     lines.push_back("Total load: " + (us ? imperial + " = " + metric : metric + " = " + imperial));
 
-    const std::string kw = s.nominalKilowatts ? n(*s.nominalKilowatts, 1) + " kW" : std::string("above 16.0 kW");
-    const std::string bt = s.nominalBtuh ? n(*s.nominalBtuh, 0) + " BTU/h" : std::string("above 60000 BTU/h");
+    // Each series on its own: a kW unit and a BTU/h unit are different
+    // sizes. The other unit system's series shows its size in this one's.
+    const double largestKw = kNominalKilowatts[std::size(kNominalKilowatts) - 1];
+    const double largestBtuh = kNominalBtuh[std::size(kNominalBtuh) - 1];
+    std::string kw = "metric series: ";
+    if (s.nominalKilowatts)
+        kw += kilowatts(*s.nominalKilowatts, sep)
+              + (us ? " (" + btuPerHour(btuh(*s.nominalKilowatts * 1000.0), sep) + ")" : std::string());
+    else
+        kw += "above " + kilowatts(largestKw, sep);
+    std::string bt = "BTU/h series: ";
+    if (s.nominalBtuh)
+        bt += btuPerHour(*s.nominalBtuh, sep)
+              + (us ? std::string()
+                    : " (" + kilowatts(toStored(*s.nominalBtuh, Quantity::ReportHeat, UnitSystem::American) / 1000.0, sep)
+                          + ")");
+    else
+        bt += "above " + btuPerHour(largestBtuh, sep);
     if (s.watts > 0.0)
-        lines.push_back("Next nominal room unit: " + (us ? bt + " (" + kw + ")" : kw + " (" + bt + ")"));
+        lines.push_back("Next nominal room unit: " + (us ? bt + "; " + kw : kw + "; " + bt));
     else
         lines.push_back("Next nominal room unit: none (no load)");
 

@@ -79,12 +79,15 @@ enum class NoteKind {
     AboveBand,      // load per floor area above the room type's band
     BelowBand,      // below it
     AboveSeries,    // larger than the largest room unit of the series
+    BelowSeries,    // smaller than the smallest room unit of a series
     ExtremeShare,   // one gains row gives more than 60 % of the total gain
+    ApertureNotInRoom,  // an aperture placed on a wall the room does not have, or nowhere
+    MissingName,    // a name of the project the reference database in use lacks
 };
 
 struct PlausibilityNote {
     NoteKind kind;
-    int row = -1;      // ExtremeShare: the gains row (workedtext.h numbering)
+    int row = -1;      // ExtremeShare, ApertureNotInRoom: the gains row (workedtext.h numbering)
     double value = 0;  // W/m² for the band notes, the share (0..1) for ExtremeShare
     std::string text;  // in the given unit system
 };

@@ -18,11 +18,13 @@
 // left it without a finite value).
 
 #include "model/caches.h"
+#include "units/missingnames.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvane {
 
@@ -255,6 +257,8 @@ struct DesignWorking {
     double volume = 0.0;                 // m³
     std::string city{kDefaultParametersEntry};  // city name as chosen, or "(default parameters)"
     std::string hemisphere;              // with "(default parameters)": the hemisphere chosen
+    std::string_view chosenHemisphere;   // the hemisphere list entry, whatever the city
+    std::vector<MissingName> missing;    // names the reference database in use lacks
     CityItem climate;                    // latitude, design temperature and humidity
     double roomTemperature = 0.0;
     double roomHumidity = 0.0;

@@ -5,8 +5,10 @@
 #include "units/americanunits.h"
 #include "units/units.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace kelvane {
 namespace {
@@ -172,24 +174,64 @@ std::string surfaceName(const SurfaceWorking &s, int slot)
     return "Wall " + std::to_string(s.wall);
 }
 
-// The lengths behind a surface's gross area, as "a × b".
-std::string grossFormula(const Fmt &f, const DesignWorking &d, const SurfaceWorking &s, int slot)
+// Lengths printed with the fewest digits (two to six) that make the
+// area they give, worked out from the printed lengths and rounded as the
+// area is printed, the printed area: stored dimensions that are not round
+// in the shown unit (12 ft is 3658 mm) show as many digits as a check by
+// hand needs. `area` gives the area from the lengths in the shown unit.
+template <typename Area>
+std::vector<std::string> areaFactors(const Fmt &f, const std::vector<double> &metres, double resultM2, Area area)
+{
+    const double perUnit = f.us() ? exact::kMetresPerFoot : 1.0;
+    const double areaUnit = f.us() ? exact::kSquareMetresPerSquareFoot : 1.0;
+    const double printed = std::round(resultM2 / areaUnit * 100.0) / 100.0;
+    int decimals = 2;
+    for (; decimals < 6; ++decimals) {
+        const double scale = std::pow(10.0, decimals);
+        std::vector<double> shown;
+        for (double m : metres)
+            shown.push_back(std::round(m / perUnit * scale) / scale);
+        if (std::fabs(std::round(area(shown) * 100.0) / 100.0 - printed) < 0.005)
+            break;
+    }
+    std::vector<std::string> factors;
+    for (double m : metres)
+        factors.push_back(f.num(m / perUnit, decimals) + (f.us() ? " ft" : " m"));
+    return factors;
+}
+
+// The lengths behind a surface's gross area and what they multiply out
+// to, before the area is raised to its apertures': "a × b = A".
+std::string grossFormula(const Fmt &f, const DesignWorking &d, const SurfaceWorking &s, int slot, double *product)
 {
     const auto &l = d.lengths;
     if (slot == kCeiling || slot == kFloor) {
-        std::string text = f.length(l[2]) + " × " + f.length(l[1]);
-        if (d.lShaped)
-            text += " − " + f.length(l[2] - l[4]) + " × " + f.length(l[1] - l[3]);
-        return text;
+        if (!d.lShaped) {
+            *product = l[2] * l[1];
+            const auto a = areaFactors(f, {l[2], l[1]}, *product, [](const auto &x) { return x[0] * x[1]; });
+            return a[0] + " × " + a[1] + " = " + f.area(*product);
+        }
+        *product = l[2] * l[1] - (l[2] - l[4]) * (l[1] - l[3]);
+        const auto a = areaFactors(f, {l[2], l[1], l[2] - l[4], l[1] - l[3]}, *product,
+                                   [](const auto &x) { return x[0] * x[1] - x[2] * x[3]; });
+        return a[0] + " × " + a[1] + " − " + a[2] + " × " + a[3] + " = " + f.area(*product);
     }
     double length = 0.0;
-    if (s.wall >= 1 && s.wall <= 4)
+    std::string why;
+    if (s.wall >= 1 && s.wall <= 4) {
         length = l[static_cast<std::size_t>(s.wall)];
-    else if (s.wall == 5)
+    } else if (s.wall == 5) {
         length = l[1] - l[3];
-    else if (s.wall == 6)
+        if (length < 0.0)
+            why = " (wall 3 is longer than wall 1)";
+    } else if (s.wall == 6) {
         length = l[2] - l[4];
-    return f.length(length) + " × " + f.length(d.height);
+        if (length < 0.0)
+            why = " (wall 4 is longer than wall 2)";
+    }
+    *product = length * d.height;
+    const auto a = areaFactors(f, {length, d.height}, *product, [](const auto &x) { return x[0] * x[1]; });
+    return a[0] + " × " + a[1] + " = " + f.area(*product) + why;
 }
 
 void enclosureLines(std::vector<std::string> &out, const Fmt &f, const LoadDetails &d, int slot,
@@ -201,12 +243,19 @@ void enclosureLines(std::vector<std::string> &out, const Fmt &f, const LoadDetai
     // Areas.
     for (int i = 0; i < w.surfaceCount; ++i) {
         const SurfaceWorking &s = w.surfaces[static_cast<std::size_t>(i)];
-        std::string line = surfaceName(s, slot) + ": gross area " + grossFormula(f, d.design, s, slot);
-        line += " = " + f.area(s.grossArea);
+        double product = 0.0;
+        std::string line = surfaceName(s, slot) + ": gross area " + grossFormula(f, d.design, s, slot, &product);
+        // An area below zero, or below the apertures in it, counts as the
+        // apertures' area: the surface is all aperture.
+        if (std::fabs(product - s.grossArea) > 1e-9 * std::max(1.0, std::fabs(s.grossArea))) {
+            line += product < 0.0 ? ", below zero" : ", less than its apertures";
+            line += ", counted as " + f.area(s.grossArea);
+        }
         if (s.apertureArea > 0.0)
-            line += "; less apertures " + f.area(s.apertureArea) + " = net " + f.area(s.netArea);
+            line += "; less apertures: net area = " + f.area(s.grossArea) + " − " + f.area(s.apertureArea) + " = "
+                    + f.area(s.netArea);
         else
-            line += " = net area";
+            line += "; no apertures: net area " + f.area(s.netArea);
         out.push_back(std::move(line));
     }
 
@@ -288,7 +337,10 @@ void apertureLines(std::vector<std::string> &out, const Fmt &f, const ApertureWo
     out.push_back(quoted(w.product) + " in " + std::string(w.place) + " ("
                   + std::string(w.type.empty() ? "unknown type" : w.type) + "): U = " + f.u(w.u) + ", SHGC "
                   + f.trim(w.shgc, 3));
-    out.push_back("Area = height × width × quantity = " + f.length(w.height) + " × " + f.length(w.width) + " × "
+    const double quantity = static_cast<double>(w.quantity);
+    const auto sides = areaFactors(f, {w.height, w.width}, w.area,
+                                   [quantity](const auto &x) { return x[0] * x[1] * quantity; });
+    out.push_back("Area = height × width × quantity = " + sides[0] + " × " + sides[1] + " × "
                   + std::to_string(w.quantity) + " = " + f.area(w.area));
     out.push_back("Temperature part Qt = area × U × (T " + std::string(w.internal ? "adjacent space" : "outdoor design")
                   + " − T room) = " + f.area(w.area) + " × " + f.u(w.u) + " × ("
@@ -315,18 +367,21 @@ void apertureLines(std::vector<std::string> &out, const Fmt &f, const ApertureWo
                   + shown(f, cell));
 }
 
-// Q = flow × ρ × Δh / 3.6 in International units; flow × 60 × ρ × Δh in
-// American ones (cu.ft/min, lb/ft³, BTU/lb).
-std::string airFormula(const Fmt &f, const std::string &flow, double density, double dh)
+// Q = flow × ρ × Δh / 3.6 in International units; in American ones
+// flow × 60 × ρ × Δh for a flow per minute (cu.ft/min), volume × n × ρ × Δh
+// for a volume and air changes per hour (ft³, /h), with lb/ft³ and BTU/lb.
+std::string airFormula(const Fmt &f, const std::string &flow, bool perMinute, double density, double dh)
 {
     if (f.us())
-        return flow + " × 60 min/h × " + f.density(density) + " × " + f.enthalpy(dh);
+        return flow + (perMinute ? " × 60 min/h × " : " × ") + f.density(density) + " × " + f.enthalpy(dh);
     return flow + " × " + f.density(density) + " × " + f.enthalpy(dh) + " / 3.6";
 }
 
-std::string airWords(const Fmt &f, const char *flowWords)
+std::string airWords(const Fmt &f, const char *flowWords, bool perMinute)
 {
-    return std::string(flowWords) + (f.us() ? " × 60 × density × Δh" : " × density × Δh / 3.6");
+    if (!f.us())
+        return std::string(flowWords) + " × density × Δh / 3.6";
+    return std::string(flowWords) + (perMinute ? " × 60 × density × Δh" : " × density × Δh");
 }
 
 void ventilationLines(std::vector<std::string> &out, const Fmt &f, const VentilationWorking &w,
@@ -338,16 +393,20 @@ void ventilationLines(std::vector<std::string> &out, const Fmt &f, const Ventila
     out.push_back("Room air at " + f.temperature(w.room.temperature) + " and " + f.humidity(w.room.humidity)
                   + ": density " + f.density(w.room.density) + ", enthalpy h room = " + f.enthalpy(w.room.enthalpy));
     out.push_back("Δh = h supply − h room = " + f.enthalpy(w.enthalpyDifference));
-    out.push_back("Flow by air changes = rate × volume = " + f.trim(w.rate, 2) + " /h × " + f.volume(w.volume)
-                  + " = " + f.flow(w.flowByRate));
+    if (f.us())
+        out.push_back("Flow by air changes = rate × volume / 60 = " + f.trim(w.rate, 2) + " /h × " + f.volume(w.volume)
+                      + " / 60 min/h = " + f.flow(w.flowByRate));
+    else
+        out.push_back("Flow by air changes = rate × volume = " + f.trim(w.rate, 2) + " /h × " + f.volume(w.volume)
+                      + " = " + f.flow(w.flowByRate));
     if (w.minimumRateOn) {
         out.push_back("Minimum flow = people × rate per person = " + f.trim(w.people, 0) + " × "
                       + f.flow(w.ratePerPerson) + " = " + f.flow(w.flowByPeople));
         out.push_back(w.byPeople ? "The minimum flow is larger and decides"
                                  : "The flow by air changes is not less than the minimum and decides");
     }
-    out.push_back("Q = " + airWords(f, "flow") + " = " + airFormula(f, f.flow(w.flow), w.room.density,
-                                                                     w.enthalpyDifference)
+    out.push_back("Q = " + airWords(f, "flow", true) + " = "
+                  + airFormula(f, f.flow(w.flow), true, w.room.density, w.enthalpyDifference)
                   + " = " + f.heat(w.raw) + countedAs(f, w.raw, w.gain));
     out.push_back("Q = " + shown(f, cell));
 }
@@ -367,8 +426,8 @@ void infiltrationLines(std::vector<std::string> &out, const Fmt &f, const Infilt
                   + f.humidity(w.outdoor.humidity) + ": h outdoor = " + f.enthalpy(w.outdoor.enthalpy)
                   + "; room air: density " + f.density(w.room.density) + ", h room = " + f.enthalpy(w.room.enthalpy));
     const std::string flow = f.volume(w.volume) + " × " + f.num(w.airChanges, 5) + " /h";
-    out.push_back("Q = " + airWords(f, "volume × n") + " = "
-                  + airFormula(f, flow, w.room.density, w.enthalpyDifference) + " = " + f.heat(w.raw)
+    out.push_back("Q = " + airWords(f, "volume × n", false) + " = "
+                  + airFormula(f, flow, false, w.room.density, w.enthalpyDifference) + " = " + f.heat(w.raw)
                   + countedAs(f, w.raw, w.gain));
     out.push_back("Q = " + shown(f, cell));
 }
@@ -395,13 +454,16 @@ void maintenanceLines(std::vector<std::string> &out, const Fmt &f, const Mainten
         out.push_back("Q = " + shown(f, cell));
         return;
     case 3:
-        out.push_back("Q = daily average power of the electric appliances = " + f.trim(m.appliances, 0) + " W = "
-                      + shown(f, cell));
+        if (f.us())
+            out.push_back("Q = daily average power of the electric appliances = " + f.trim(m.appliances, 0) + " W / "
+                          + f.trim(rounded::kWattsPerBtuh, 4) + " W/(BTU/h) = " + shown(f, cell));
+        else
+            out.push_back("Q = daily average power of the electric appliances = " + f.trim(m.appliances, 0) + " W = "
+                          + shown(f, cell));
         return;
     case 4:
         if (f.us())
-            out.push_back("Q = heat of miscellaneous sources = " + f.trim(m.miscKilojoules, 0) + " kJ/h / "
-                          + f.trim(rounded::kKilojoulesPerBtu, 4) + " kJ/BTU = " + shown(f, cell));
+            out.push_back("Q = heat of miscellaneous sources = " + shown(f, cell));
         else
             out.push_back("Q = heat of miscellaneous sources / 3.6 = " + f.trim(m.miscKilojoules, 0)
                           + " kJ/h / 3.6 = " + shown(f, cell));
@@ -626,11 +688,23 @@ std::vector<std::string> designLines(const LoadDetails &d, UnitSystem units, std
     const DesignWorking &g = d.design;
     std::vector<std::string> out;
 
-    std::string city = "Climate: " + g.city;
-    if (!g.hemisphere.empty())
-        city += ", " + g.hemisphere;
-    out.push_back(city + "; latitude " + f.latitude(g.climate.latitude) + "; summer design "
-                  + f.temperature(g.climate.temperature) + " and " + f.humidity(g.climate.humidity));
+    const auto missing = [&](MissingName::Kind kind, int slot) -> const MissingName * {
+        for (const MissingName &m : g.missing)
+            if (m.kind == kind && (kind == MissingName::Kind::City || std::ranges::find(m.slots, slot) != m.slots.end()))
+                return &m;
+        return nullptr;
+    };
+    if (const MissingName *m = missing(MissingName::Kind::City, 0)) {
+        out.push_back("Climate: " + m->name + " — not in this database; the " + std::string(g.chosenHemisphere)
+                      + " default climate was used: " + f.latitude(g.climate.latitude) + ", "
+                      + f.temperature(g.climate.temperature) + ", " + f.humidity(g.climate.humidity));
+    } else {
+        std::string city = "Climate: " + g.city;
+        if (!g.hemisphere.empty())
+            city += ", " + g.hemisphere;
+        out.push_back(city + "; latitude " + f.latitude(g.climate.latitude) + "; summer design "
+                      + f.temperature(g.climate.temperature) + " and " + f.humidity(g.climate.humidity));
+    }
     out.push_back("Room set point: " + f.temperature(g.roomTemperature) + " and " + f.humidity(g.roomHumidity)
                   + "; ground " + f.temperature(g.groundTemperature));
 
@@ -667,7 +741,9 @@ std::vector<std::string> designLines(const LoadDetails &d, UnitSystem units, std
         line += ": " + std::string(w.type.empty() ? "(unknown type)" : w.type);
         if (w.type == kWallTypes[0])
             line += " at " + f.temperature(w.adjacentTemperature);
-        if (w.insulation == kNoneEntry)
+        if (const MissingName *m = missing(MissingName::Kind::Insulation, slot))
+            line += "; insulation " + quoted(m->name) + " not in this database — counted without insulation";
+        else if (w.insulation == kNoneEntry)
             line += "; no insulation";
         else
             line += "; insulation " + quoted(w.insulation) + ", " + std::to_string(w.layers) + " × "
@@ -680,6 +756,11 @@ std::vector<std::string> designLines(const LoadDetails &d, UnitSystem units, std
 
     for (int a = kFirstAperture; a <= kLastAperture; ++a) {
         const ApertureWorking &w = d.apertures[static_cast<std::size_t>(a)];
+        if (const MissingName *m = missing(MissingName::Kind::Fenestration, a)) {
+            out.push_back("Aperture " + std::to_string(a) + ": " + quoted(m->name)
+                          + " not in this database — left out of the load");
+            continue;
+        }
         if (!w.present)
             continue;
         std::string line = "Aperture " + std::to_string(a) + ": " + quoted(w.product);
@@ -689,7 +770,7 @@ std::vector<std::string> designLines(const LoadDetails &d, UnitSystem units, std
             continue;
         }
         line += ", U " + f.u(w.u) + ", SHGC " + f.trim(w.shgc, 3) + "; " + f.size(w.height) + " × "
-                + f.size(w.width) + " × " + std::to_string(w.quantity) + " in " + std::string(w.place)
+                + f.size(w.width) + ", quantity " + std::to_string(w.quantity) + ", in " + std::string(w.place)
                 + "; exterior shading " + std::string(w.exteriorShading.empty() ? "(unknown)" : w.exteriorShading);
         if (w.exteriorShading == kExteriorShadings[1])
             line += " " + f.trim(w.shadePercent, 0) + " %";

@@ -40,6 +40,10 @@ struct ReferenceCaches {
     std::array<IsolItem, 7> IsolData{};   // [0..6], like IsolName
     std::array<FenItem, 9> FenData{};     // [1..8], like FenName
     CityItem CityData{};
+    // The record's city when the reference database in use does not hold
+    // it: CityData is then the hemisphere's default climate. Empty
+    // otherwise.
+    std::string missingCity;
 };
 
 // Every product of the reference database in use, as chosen in a list

@@ -184,8 +184,15 @@ Status InputScreen::selectStoredName(QComboBox *list, NameField field, int index
         return selectStoredName(list, record().IsolName[i]);
     case NameField::Fenestration:
         return selectStoredName(list, record().FenName[i]);
-    case NameField::City:
-        return selectStoredName(list, record().CityName);
+    case NameField::City: {
+        const Status selected = selectStoredName(list, record().CityName);
+        // A city the list lacks: the default climate stands in, and every
+        // output of the calculation says so.
+        const std::string stored = record().CityName.trimmedUtf8();
+        session().caches.missingCity =
+            stored.empty() || list->currentText().toStdString() == stored ? std::string() : stored;
+        return selected;
+    }
     }
     return success();
 }

@@ -215,6 +215,7 @@ void RegimeScreen::chooseCity()
 {
     const QString chosen = m_cityName->currentText();
     record().CityName.assign(chosen.toStdString());
+    session().caches.missingCity.clear();
     session().noteEdit();
 
     const bool defaults = chosen == qtext(kDefaultParametersEntry);

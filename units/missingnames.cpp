@@ -57,16 +57,73 @@ std::vector<MissingName> missingNames(const ProjectRecord &record, const Referen
     return names;
 }
 
+namespace {
+
+// The entries the caches hold, as a catalog: what the refill found.
+class CachedCatalog : public ReferenceCatalog {
+public:
+    explicit CachedCatalog(const ReferenceCaches &caches) : m_caches(caches) {}
+
+    std::optional<IsolItem> insulation(std::string_view name) const override
+    {
+        for (const IsolItem &item : m_caches.IsolData)
+            if (item.entry == name)
+                return item;
+        return std::nullopt;
+    }
+    std::optional<FenItem> fenestration(std::string_view name) const override
+    {
+        for (const FenItem &item : m_caches.FenData)
+            if (item.entry == name)
+                return item;
+        return std::nullopt;
+    }
+    std::optional<CityItem> city(std::string_view name) const override
+    {
+        if (name == m_caches.missingCity)
+            return std::nullopt;
+        return m_caches.CityData;
+    }
+
+private:
+    const ReferenceCaches &m_caches;
+};
+
+} // namespace
+
+std::vector<MissingName> missingNames(const ProjectRecord &record, const ReferenceCaches &caches)
+{
+    return missingNames(record, CachedCatalog(caches));
+}
+
+std::vector<std::string> missingNamePlaces(const MissingName &m)
+{
+    std::vector<std::string> places;
+    if (m.kind == MissingName::Kind::City)
+        places.emplace_back("Climate");
+    for (int slot : m.slots)
+        places.emplace_back(m.kind == MissingName::Kind::Insulation ? std::string(surfaceName(slot))
+                                                                   : apertureName(slot));
+    return places;
+}
+
+std::string_view missingNameKind(MissingName::Kind kind)
+{
+    switch (kind) {
+    case MissingName::Kind::Insulation: return "insulation";
+    case MissingName::Kind::Fenestration: return "fenestration";
+    case MissingName::Kind::City: return "city";
+    }
+    return {};
+}
+
 std::string missingNamesText(const std::vector<MissingName> &names, std::string_view hemisphere)
 {
     if (names.empty())
         return {};
     std::string text = "The reference database in use does not hold these names of the project:\n";
     for (const MissingName &m : names) {
-        std::vector<std::string> places;
-        for (int slot : m.slots)
-            places.emplace_back(m.kind == MissingName::Kind::Insulation ? std::string(surfaceName(slot))
-                                                                       : apertureName(slot));
+        const std::vector<std::string> places = missingNamePlaces(m);
         const bool one = places.size() == 1;
         text += "\n";
         switch (m.kind) {

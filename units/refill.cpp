@@ -101,6 +101,7 @@ private:
             const std::optional<CityItem> city = cityOf(m_record.CityName.trimmedUtf8());
             m_caches.CityData =
                 city ? *city : kHemisphereClimates[static_cast<std::size_t>(m_record.Utopia)].climate;
+            m_caches.missingCity = city ? std::string() : m_record.CityName.trimmedUtf8();
             break;
         }
         }

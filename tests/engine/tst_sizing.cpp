@@ -5,6 +5,7 @@
 #include "engine/sizing.h"
 #include "units/units.h"
 #include "busyproject.h"
+#include "enginefixture.h"
 
 #include <QTest>
 
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void sizingLines_data();
     void sizingLines();
     void roomTypeKeys();
+    void apertureWithoutAPlace_data();
+    void apertureWithoutAPlace();
 };
 
 namespace {
@@ -133,25 +136,30 @@ void TestSizing::notes_data()
     const int above = static_cast<int>(NoteKind::AboveBand);
     const int below = static_cast<int>(NoteKind::BelowBand);
     const int share = static_cast<int>(NoteKind::ExtremeShare);
+    const int small = static_cast<int>(NoteKind::BelowSeries);  // below 9,000 BTU/h = 2637 W
     // Office band 23..52 BTU/h per sq ft, about 72.5..164.0 W/m².
-    QTest::newRow("office, typical") << RoomType::Office << 2000.0 << 20.0 << 0.0 << 0.0 << QList<int>{};
+    QTest::newRow("office, typical") << RoomType::Office << 2000.0 << 20.0 << 0.0 << 0.0 << QList<int>{small};
     QTest::newRow("office, top of the band") << RoomType::Office << 3270.0 << 20.0 << 0.0 << 0.0 << QList<int>{};
     QTest::newRow("office, above") << RoomType::Office << 3300.0 << 20.0 << 0.0 << 0.0 << QList<int>{above};
-    QTest::newRow("office, below") << RoomType::Office << 1400.0 << 20.0 << 0.0 << 0.0 << QList<int>{below};
-    QTest::newRow("residential, low but typical") << RoomType::Residential << 1200.0 << 20.0 << 0.0 << 0.0 << QList<int>{};
+    QTest::newRow("office, below") << RoomType::Office << 1400.0 << 20.0 << 0.0 << 0.0 << QList<int>{below, small};
+    QTest::newRow("residential, low but typical") << RoomType::Residential << 1200.0 << 20.0 << 0.0 << 0.0 << QList<int>{small};
     QTest::newRow("public, 200 W/m² typical") << RoomType::PublicOffice << 4000.0 << 20.0 << 0.0 << 0.0 << QList<int>{};
     QTest::newRow("station, 200 W/m² above") << RoomType::Station << 4000.0 << 20.0 << 0.0 << 0.0 << QList<int>{above};
     QTest::newRow("unspecified, 200 W/m²") << RoomType::Unspecified << 4000.0 << 20.0 << 0.0 << 0.0 << QList<int>{};
     QTest::newRow("unspecified, 250 W/m²") << RoomType::Unspecified << 5000.0 << 20.0 << 0.0 << 0.0 << QList<int>{above};
     QTest::newRow("no floor area") << RoomType::Office << 2000.0 << 0.0 << 0.0 << 0.0
-                                   << QList<int>{static_cast<int>(NoteKind::NoFloorArea)};
+                                   << QList<int>{static_cast<int>(NoteKind::NoFloorArea), small};
+    QTest::newRow("below the BTU/h series only") << RoomType::Unspecified << 2500.0 << 20.0 << 0.0 << 0.0
+                                                 << QList<int>{small};
+    QTest::newRow("at the smallest BTU/h unit") << RoomType::Unspecified << 2640.0 << 20.0 << 0.0 << 0.0
+                                                << QList<int>{};
     QTest::newRow("no load") << RoomType::Office << 0.0 << 20.0 << 0.0 << 0.0
                              << QList<int>{static_cast<int>(NoteKind::NoLoad)};
     QTest::newRow("above the series") << RoomType::Office << 20000.0 << 150.0 << 0.0 << 0.0
                                       << QList<int>{static_cast<int>(NoteKind::AboveSeries)};
-    QTest::newRow("aperture at 60 %") << RoomType::Office << 2000.0 << 20.0 << 0.6 << 0.0 << QList<int>{};
-    QTest::newRow("aperture above 60 %") << RoomType::Office << 2000.0 << 20.0 << 0.61 << 0.0 << QList<int>{share};
-    QTest::newRow("ventilation above 60 %") << RoomType::Office << 2000.0 << 20.0 << 0.0 << 0.65 << QList<int>{share};
+    QTest::newRow("aperture at 60 %") << RoomType::Office << 2000.0 << 20.0 << 0.6 << 0.0 << QList<int>{small};
+    QTest::newRow("aperture above 60 %") << RoomType::Office << 2000.0 << 20.0 << 0.61 << 0.0 << QList<int>{small, share};
+    QTest::newRow("ventilation above 60 %") << RoomType::Office << 2000.0 << 20.0 << 0.0 << 0.65 << QList<int>{small, share};
     QTest::newRow("everything at once") << RoomType::Office << 20000.0 << 20.0 << 0.9 << 0.0
                                         << QList<int>{above, static_cast<int>(NoteKind::AboveSeries), share};
 }
@@ -192,6 +200,13 @@ void TestSizing::noteTexts_data()
         << UnitSystem::International << QByteArray(".") << 1000.0 << 0.0
         << QByteArray("The load per floor area, 50.0 W/m², is well below typical for an office (73 to 164 W/m²): "
                       "check that every surface, aperture and internal gain is entered.");
+    QTest::newRow("below both series")
+        << UnitSystem::International << QByteArray(".") << 550.0 << 0.0
+        << QByteArray("The load is smaller than the smallest unit of the series: 2.0 kW is 3.6 times the load; "
+                      "9,000 BTU/h is 4.8 times the load.");
+    QTest::newRow("below the BTU/h series, American, comma")
+        << UnitSystem::American << QByteArray(",") << 2500.0 << 0.0
+        << QByteArray("The load is smaller than the smallest unit of the series: 9.000 BTU/h is 1,1 times the load.");
     QTest::newRow("share")
         << UnitSystem::International << QByteArray(".") << 2000.0 << 0.72
         << QByteArray("Aperture 3 gives 72 % of the total heat gain: check its size, quantity, product and shading.");
@@ -206,8 +221,10 @@ void TestSizing::noteTexts()
     QFETCH(QByteArray, expected);
     const auto notes = plausibilityNotes(room(watts, 20.0, apertureShare), RoomType::Office, units,
                                          separator.toStdString());
-    QCOMPARE(notes.size(), std::size_t(1));
-    QCOMPARE(QByteArray::fromStdString(notes.front().text), expected);
+    QByteArrayList texts;
+    for (const PlausibilityNote &n : notes)
+        texts << QByteArray::fromStdString(n.text);
+    QVERIFY2(texts.contains(expected), texts.join('\n').constData());
 }
 
 void TestSizing::sizingLines_data()
@@ -219,19 +236,19 @@ void TestSizing::sizingLines_data()
     QTest::newRow("International")
         << UnitSystem::International << 3000.0 << 25.0
         << QByteArrayList{"Total load: 3000.0 W = 3.00 kW = 10238.9 BTU/h = 0.85 tons",
-                          "Next nominal room unit: 3.5 kW (12000 BTU/h)",
+                          "Next nominal room unit: metric series: 3.5 kW; BTU/h series: 12,000 BTU/h (3.5 kW)",
                           "Load per floor area: 120.0 W/m² (38.0 BTU/h per sq ft)",
                           "Floor area per capacity: 8.3 m² per kW (315 sq ft per ton)"};
     QTest::newRow("American")
         << UnitSystem::American << 3000.0 << 25.0
         << QByteArrayList{"Total load: 10238.9 BTU/h = 0.85 tons = 3000.0 W = 3.00 kW",
-                          "Next nominal room unit: 12000 BTU/h (3.5 kW)",
+                          "Next nominal room unit: BTU/h series: 12,000 BTU/h; metric series: 3.5 kW (11,945 BTU/h)",
                           "Load per floor area: 38.0 BTU/h per sq ft (120.0 W/m²)",
                           "Floor area per capacity: 315 sq ft per ton (8.3 m² per kW)"};
     QTest::newRow("above the series, no area")
         << UnitSystem::International << 20000.0 << 0.0
         << QByteArrayList{"Total load: 20000.0 W = 20.00 kW = 68259.4 BTU/h = 5.69 tons",
-                          "Next nominal room unit: above 16.0 kW (above 60000 BTU/h)",
+                          "Next nominal room unit: metric series: above 16.0 kW; BTU/h series: above 60,000 BTU/h",
                           "Load per floor area: no floor area"};
     QTest::newRow("no load")
         << UnitSystem::International << 0.0 << 10.0
@@ -260,6 +277,45 @@ void TestSizing::roomTypeKeys()
     }
     QVERIFY(!roomTypeFromKey("Office"));
     QCOMPARE(&roomTypeBand(RoomType::Office), &roomTypeBands()[1]);
+}
+
+void TestSizing::apertureWithoutAPlace_data()
+{
+    QTest::addColumn<int16_t>("layout");
+    QTest::addColumn<int16_t>("place");
+    QTest::addColumn<QByteArray>("expected");  // empty: no note
+    QTest::newRow("wall 5 of a rectangular room")
+        << int16_t(0) << int16_t(4)
+        << QByteArray("Aperture 3, \"Glazing\", is placed in Wall 5, a wall a rectangular room does not have: it "
+                      "counts nothing. Choose a wall of this room or make the room L-shaped.");
+    QTest::newRow("wall 6 of an L-shaped room") << int16_t(1) << int16_t(5) << QByteArray();
+    QTest::newRow("wall 2") << int16_t(0) << int16_t(1) << QByteArray();
+    QTest::newRow("a place outside the list")
+        << int16_t(0) << int16_t(9) << QByteArray("Aperture 3, \"Glazing\", has no known place: it counts nothing. "
+                                                  "Choose its wall.");
+}
+
+void TestSizing::apertureWithoutAPlace()
+{
+    QFETCH(int16_t, layout);
+    QFETCH(int16_t, place);
+    QFETCH(QByteArray, expected);
+    test::Room room;
+    if (layout == 1)
+        room.lShape(8000, 6000, 5000, 2500);
+    room.glaze(3, place, 1200, 1000, 2, 2.8, 0.6);
+    LoadDetails d;
+    Recalculate(room.record, room.caches, UnitSystem::International, ".", &d);
+    const auto notes = plausibilityNotes(d, RoomType::Unspecified, UnitSystem::American);
+    const auto note = std::find_if(notes.begin(), notes.end(),
+                                   [](const PlausibilityNote &n) { return n.kind == NoteKind::ApertureNotInRoom; });
+    if (expected.isEmpty()) {
+        QVERIFY(note == notes.end());
+        return;
+    }
+    QVERIFY(note != notes.end());
+    QCOMPARE(QByteArray::fromStdString(note->text), expected);
+    QCOMPARE(note->row, 9);  // the aperture's gains row
 }
 
 QTEST_APPLESS_MAIN(TestSizing)

@@ -4,16 +4,20 @@
 
 #include "common/testbase.h"
 #include "engine/loadsummary.h"
+#include "engine/sizing.h"
 #include "engine/workedtext.h"
+#include "units/refill.h"
 #include "units/units.h"
 #include "busyproject.h"
 #include "enginefixture.h"
+#include "common/stepcheck.h"
 
 #include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 using namespace kelvane;
 using kelvane::test::Change;
@@ -31,6 +35,11 @@ private Q_SLOTS:
     void rowsRedoneFromTheirWorking();
     void stepsMultiplyOut_data();
     void stepsMultiplyOut();
+    void everyStepHolds_data();
+    void everyStepHolds();
+    void areasMultiplyOutDigitForDigit();
+    void missingNamesAreNamed_data();
+    void missingNamesAreNamed();
     void blankRowsHaveNoWorking();
     void absurdInputsShowNoNaN_data();
     void absurdInputsShowNoNaN();
@@ -434,6 +443,221 @@ void TestWorked::valuesEndOnTheRowsFigure()
             QVERIFY(workedValues(d, s, WorkedTable::Gains, 22).empty());
         }
     }
+}
+
+void TestWorked::everyStepHolds_data()
+{
+    QTest::addColumn<int>("room");
+    QTest::addColumn<UnitSystem>("units");
+    QTest::addColumn<QByteArray>("separator");
+    for (int room = 0; room < 60; ++room) {
+        QTest::addRow("room %d, International", room) << room << UnitSystem::International << QByteArray(room % 3 ? "." : ",");
+        QTest::addRow("room %d, American", room) << room << UnitSystem::American << QByteArray(room % 4 ? "." : ",");
+    }
+}
+
+namespace {
+
+// A room drawn from `number`: the listed rooms first, then random ones
+// that reach every branch, including walls 3 and 4 longer than 1 and 2,
+// apertures larger than their wall or on a wall the room lacks, dimensions
+// entered in inches and feet, and figures below zero.
+Room variedRoom(int number)
+{
+    Room room;
+    if (number < static_cast<int>(std::size(kRooms))) {
+        kRooms[number].change(room);
+        return room;
+    }
+    std::mt19937 rng(static_cast<unsigned>(number) * 2654435761u);
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto mm = [&](int lo, int hi) {
+        // Whole feet or inches as the American screens store them, or millimetres.
+        const int v = pick(lo, hi);
+        return pick(0, 2) == 0 ? static_cast<int32_t>(std::lround(std::round(v / 304.8) * 304.8))
+             : pick(0, 1) == 0 ? static_cast<int32_t>(std::lround(std::round(v / 25.4) * 25.4))
+                               : v;
+    };
+    ProjectRecord &r = room.record;
+    r.RoomConstr = static_cast<int16_t>(pick(0, 2));
+    r.WallOrient = static_cast<int16_t>(pick(0, 7));
+    r.WallHeight = mm(2200, 4500);
+    r.WallLength = {0, mm(1500, 15000), mm(1500, 15000), mm(800, 16000), mm(800, 16000)};
+    if (pick(0, 1))
+        r.RoomLayout = 1;
+    room.caches.CityData = {pick(-45, 65), pick(18, 46), pick(10, 95)};
+    r.RoomTemp = static_cast<int16_t>(pick(18, 29));
+    r.RoomHum = static_cast<int16_t>(pick(30, 65));
+    r.GroundTemp = static_cast<int16_t>(pick(10, 30));
+    for (int e = 0; e <= kFloor; ++e) {
+        r.IntPos[e] = static_cast<int16_t>(pick(0, static_cast<int>(typeListFor(e).size()) - 1));
+        r.IntTemp[e] = static_cast<int16_t>(pick(15, 40));
+        if (e <= kCeiling)
+            r.SolarPercent[e] = static_cast<int16_t>(pick(0, 100));
+        if (pick(0, 2) == 0)
+            room.insulate(e, pick(20, 200), pick(20, 60) / 1000.0, pick(1, 3));
+    }
+    for (int a = kFirstAperture; a <= kLastAperture; ++a) {
+        if (pick(0, 2) == 0)
+            continue;
+        room.glaze(a, static_cast<int16_t>(pick(0, 6)), mm(300, 3000), mm(300, 4000), pick(1, 4),
+                   pick(10, 60) / 10.0, pick(10, 90) / 100.0);
+        r.ExtShade[a] = static_cast<int16_t>(pick(0, static_cast<int>(kExteriorShadings.size()) - 1));
+        r.ShadePercent[a] = static_cast<int16_t>(pick(0, 100));
+        r.IntShade[a] = static_cast<int16_t>(pick(0, static_cast<int>(kInteriorShadings.size()) - 1));
+    }
+    r.RoomAmb = static_cast<int16_t>(pick(0, 1));
+    r.VentRate = pick(0, 10);
+    r.VentTemp = static_cast<int16_t>(pick(12, 40));
+    r.VentHum = static_cast<int16_t>(pick(20, 90));
+    r.SanNorm = static_cast<int16_t>(pick(0, 1));
+    r.SanNormRate = pick(0, 60);
+    r.MiscDet = static_cast<int16_t>(pick(0, 1));
+    r.MiscGains = static_cast<int16_t>(pick(0, 30));
+    r.Cracks = static_cast<int16_t>(pick(0, 3));
+    r.People = pick(0, 40);
+    r.Activity = static_cast<int16_t>(pick(0, 2));
+    r.Electric = pick(0, 5000);
+    r.Nonelectric = pick(0, 20000);
+    r.Safety = static_cast<int16_t>(pick(0, 25));
+    return room;
+}
+
+} // namespace
+
+// Every step of the sheet that prints "numbers = number" holds when the
+// printed numbers are put into a calculator: for the listed rooms and
+// random ones, in both unit systems and with either separator.
+void TestWorked::everyStepHolds()
+{
+    QFETCH(int, room);
+    QFETCH(UnitSystem, units);
+    QFETCH(QByteArray, separator);
+    const Room r = variedRoom(room);
+    const std::string sep = separator.toStdString();
+    LoadDetails d;
+    const LoadSummary s = Recalculate(r.record, r.caches, units, sep, &d);
+    const test::StepChecker checker(sep.front());
+    int checked = 0;
+    QStringList broken;
+    const auto check = [&](const std::string &line) {
+        for (const test::StepFault &f : checker.faults(line, &checked))
+            broken << QStringLiteral("%1\n    evaluates to %2 .. %3, printed %4")
+                          .arg(QString::fromStdString(f.step))
+                          .arg(f.lowest, 0, 'g', 8)
+                          .arg(f.highest, 0, 'g', 8)
+                          .arg(f.printed, 0, 'g', 8);
+    };
+    for (const std::string &line : designLines(d, units, sep))
+        check(line);
+    for (const WorkedBlock &b : workedRows(d, s, units, sep))
+        for (const std::string &line : b.lines)
+            check(line);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+    QVERIFY(checked >= 10);
+}
+
+// The areas' factors give the printed area exactly, not only within their
+// rounding: "12.00 ft × 8.00 ft = 95.99 ft²" shows stored lengths (3658 and
+// 2438 mm) too roughly to be checked by hand.
+void TestWorked::areasMultiplyOutDigitForDigit()
+{
+    int checked = 0;
+    QStringList broken;
+    for (int number = 0; number < 60; ++number) {
+        Room room = variedRoom(number);
+        if (number == 0) {
+            room.record.WallLength = {0, 3658, 2438, 3658, 2438};  // 12 ft by 8 ft
+            room.glaze(1, 0, 1219, 914, 1, 2.0, 0.5);            // 48 in by 36 in
+        }
+        for (const UnitSystem units : {UnitSystem::International, UnitSystem::American}) {
+            LoadDetails d;
+            const LoadSummary s = Recalculate(room.record, room.caches, units, ".", &d);
+            const test::StepChecker exact('.', test::StepChecker::Factors::Exact);
+            for (const WorkedBlock &b : workedRows(d, s, units))
+                for (const std::string &line : b.lines)
+                    if (line.starts_with("Area = ") || line.find(": gross area ") != std::string::npos)
+                        for (const test::StepFault &f : exact.faults(line.substr(0, line.find(';')), &checked))
+                            broken << QString::fromStdString(f.step);
+        }
+    }
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+    QVERIFY(checked > 500);
+}
+
+namespace {
+
+// A database that holds none of the project's names.
+class EmptyCatalog : public ReferenceCatalog {
+public:
+    std::optional<IsolItem> insulation(std::string_view) const override { return std::nullopt; }
+    std::optional<FenItem> fenestration(std::string_view) const override { return std::nullopt; }
+    std::optional<CityItem> city(std::string_view) const override { return std::nullopt; }
+};
+
+} // namespace
+
+void TestWorked::missingNamesAreNamed_data()
+{
+    QTest::addColumn<UnitSystem>("units");
+    QTest::addColumn<QByteArrayList>("design");
+    QTest::addColumn<QByteArrayList>("notes");
+    const QByteArrayList notes{
+        "Insulation \"Mineral wool 100\" is not in this database: Wall 1 and Ceiling are counted without insulation.",
+        "Fenestration product \"Clear double\" is not in this database: Aperture 2 is left out of the load."};
+    QTest::newRow("International")
+        << UnitSystem::International
+        << QByteArrayList{"Climate: Dubai, UAE — not in this database; the Northern Hemisphere default climate was "
+                          "used: 45°N, 35 °C, 50 %",
+                          "; insulation \"Mineral wool 100\" not in this database — counted without insulation; U ",
+                          "Aperture 2: \"Clear double\" not in this database — left out of the load"}
+        << (notes + QByteArrayList{"City \"Dubai, UAE\" is not in this database: the Northern Hemisphere default "
+                                   "climate was used (45°N, 35 °C, 50 %)."});
+    QTest::newRow("American")
+        << UnitSystem::American
+        << QByteArrayList{"Climate: Dubai, UAE — not in this database; the Northern Hemisphere default climate was "
+                          "used: 45°N, 95 °F, 50 %"}
+        << (notes + QByteArrayList{"City \"Dubai, UAE\" is not in this database: the Northern Hemisphere default "
+                                   "climate was used (45°N, 95 °F, 50 %)."});
+}
+
+// A project whose names the database in use lacks: the design data and
+// the notes name each, and what counted instead.
+void TestWorked::missingNamesAreNamed()
+{
+    QFETCH(UnitSystem, units);
+    QFETCH(QByteArrayList, design);
+    QFETCH(QByteArrayList, notes);
+    Room room;
+    room.insulate(1, 100, 0.04, 1);
+    room.insulate(kCeiling, 100, 0.04, 1);
+    room.record.IsolName[1].assign("Mineral wool 100");
+    room.record.IsolName[kCeiling].assign("Mineral wool 100");
+    room.glaze(2, 1, 1200, 1000, 1, 2.8, 0.6);
+    room.record.FenName[2].assign("Clear double");
+    room.record.CityName.assign("Dubai, UAE");
+    Session session;
+    session.record = room.record;
+    session.units = units;
+    QVERIFY(refillRecord(session, EmptyCatalog()).ok());
+
+    LoadDetails d;
+    Recalculate(session.record, session.caches, units, ".", &d);
+    QByteArray all;
+    for (const std::string &l : designLines(d, units))
+        all += QByteArray::fromStdString(l) + '\n';
+    for (const QByteArray &expected : design)
+        QVERIFY2(all.contains(expected), all.constData());
+    QByteArrayList shown;
+    for (const PlausibilityNote &n : plausibilityNotes(d, RoomType::Unspecified, units))
+        if (n.kind == NoteKind::MissingName)
+            shown << QByteArray::fromStdString(n.text);
+    QCOMPARE(shown, notes);
+
+    // Chosen again from the database, a name is no longer missing.
+    session.record.CityName.assign("(default parameters)");
+    Recalculate(session.record, session.caches, units, ".", &d);
+    QVERIFY(designLines(d, units).front().find("not in this database") == std::string::npos);
 }
 
 QTEST_APPLESS_MAIN(TestWorked)

@@ -24,6 +24,7 @@
 
 #include "fuzzcheck.h"
 
+#include "common/stepcheck.h"
 #include "engine/loadsummary.h"
 #include "engine/workedtext.h"
 #include "engine/split.h"
@@ -308,6 +309,24 @@ LoadSummary calculate(const Session &session, std::string_view separator)
     return s;
 }
 
+// Every step of the worked calculation that prints "numbers = number"
+// holds when its printed numbers are put into a calculator.
+void checkWorkedSteps(const Session &session)
+{
+    LoadDetails d;
+    const LoadSummary s = Recalculate(session.record, session.caches, session.units, ".", &d);
+    const test::StepChecker checker('.');
+    const auto check = [&](const std::string &line) {
+        const auto faults = checker.faults(line);
+        FUZZ_CHECK(faults.empty(), faults.empty() ? std::string() : faults.front().step);
+    };
+    for (const std::string &line : designLines(d, session.units))
+        check(line);
+    for (const WorkedBlock &b : workedRows(d, s, session.units))
+        for (const std::string &line : b.lines)
+            check(line);
+}
+
 // What is saved is what was shown: the file, opened again in the same
 // units, gives the same record and the same figures.
 void checkSavedAsShown(const Session &session, const ProjectRecord &beforeRefill, const ReferenceCatalog &catalog,
@@ -362,6 +381,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         }
         const LoadSummary shown = calculate(session, separator);
         checkSavedAsShown(session, refilled ? before.record : defaultProject(), catalog, shown);
+        checkWorkedSteps(session);
     }
 
     // The record as loaded, before any refill: the calculation takes any
@@ -370,5 +390,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     raw.record = loaded.value();
     const LoadSummary first = calculate(raw, separator);
     FUZZ_CHECK(Recalculate(raw.record, raw.caches, raw.units, ".") == first, "a second run differs");
+    for (UnitSystem units : {UnitSystem::International, UnitSystem::American}) {
+        raw.units = units;
+        checkWorkedSteps(raw);
+    }
     return 0;
 }

@@ -103,7 +103,7 @@ void TestCalcDetails::textAndCsvCarryTheSizing()
     QCOMPARE(text.exitCode, 0);
     const QString out = QString::fromUtf8(text.out);
     QCOMPARE(out.count(u"\nEquipment Size\nTotal load: "_s), 2);
-    QVERIFY(out.contains(QRegularExpression(u"\nNext nominal room unit: \\d+\\.\\d kW \\(\\d+ BTU/h\\)\n"_s)));
+    QVERIFY(out.contains(QRegularExpression(u"\nNext nominal room unit: metric series: \\d+\\.\\d kW; BTU/h series: \\d+,\\d{3} BTU/h \\(\\d+\\.\\d kW\\)\n"_s)));
     QVERIFY(out.contains(u"\nLoad per floor area: "_s));
 
     const auto csv = f.run({u"--db"_s, f.database(), u"--format=csv"_s, u"--sizing"_s, office, l});

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void init() { kelvane::test::failOnUnexpectedWarnings(); }
     void jsonHoldsEveryTextOfEachRoom();
     void namesMissingFromTheDatabaseReportAsNone();
+    void namesMissingFromTheDatabaseAreTold();
     void americanUnitsRoundAsTheScreensDo();
     void textFollowsTheLocaleJsonNever();
     void textShowsBothTablesAndTheSummary();
@@ -153,6 +154,50 @@ void TestCalcTool::namesMissingFromTheDatabaseReportAsNone()
     QCOMPARE(rooms.size(), 3);
     QCOMPARE(texts(rooms[0]), texts(rooms[1]));
     QVERIFY(texts(rooms[0]) != texts(rooms[2]));
+}
+
+// Names the database lacks are told on every output: one warning line
+// per project on standard error, "missing" and a note in JSON, the CSV
+// notes column; with --strict they fail the run.
+void TestCalcTool::namesMissingFromTheDatabaseAreTold()
+{
+    CalcFixture f;
+    const QString missing = f.project(u"missing.rcf"_s, test::missingNamesProject());
+    const QString office = f.project(u"office.rcf"_s, test::officeProject());
+    const auto r = f.run({u"--db"_s, f.database(), u"--format=json"_s, missing, office});
+    QCOMPARE(r.exitCode, 0);
+    const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(u"kelvane-calc: "_s) && lines[0].contains(u"missing.rcf: warning: the reference database lacks "_s),
+             qPrintable(r.err));
+    QVERIFY2(lines[0].contains(u"city \"Atlantis\""_s), qPrintable(r.err));
+
+    const QJsonArray rooms = projects(r);
+    QCOMPARE(rooms.size(), 2);
+    const QJsonArray names = rooms[0].toObject().value(u"missing").toArray();
+    QCOMPARE(names.size(), 4);
+    const QJsonObject city = names[3].toObject();
+    QCOMPARE(city.value(u"kind").toString(), u"city"_s);
+    QCOMPARE(city.value(u"name").toString(), u"Atlantis"_s);
+    QCOMPARE(city.value(u"where").toArray(), QJsonArray{u"Climate"_s});
+    QCOMPARE(names[2].toObject().value(u"where").toArray(), QJsonArray{u"Aperture 2"_s});
+    int missingNotes = 0;
+    for (const QJsonValue &note : rooms[0].toObject().value(u"notes").toArray())
+        missingNotes += note.toObject().value(u"kind").toString() == u"missing name"_s;
+    QCOMPARE(missingNotes, 4);
+    QVERIFY(rooms[1].toObject().value(u"missing").toArray().isEmpty());
+    const QJsonArray design = rooms[0].toObject().value(u"details").toObject().value(u"design").toArray();
+    QVERIFY(design[0].toString().startsWith(u"Climate: Atlantis — not in this database; the Northern Hemisphere "
+                                            "default climate was used"_s));
+
+    const auto csv = f.run({u"--db"_s, f.database(), u"--format=csv"_s, u"--sizing"_s, missing});
+    QCOMPARE(csv.exitCode, 0);
+    QVERIFY(csv.out.contains("City \"\"Atlantis\"\" is not in this database"));
+
+    const auto strict = f.run({u"--db"_s, f.database(), u"--format=csv"_s, u"--strict"_s, office, missing});
+    QCOMPARE(strict.exitCode, 1);
+    QVERIFY2(strict.err.contains(u"missing.rcf: error: the reference database lacks"_s), qPrintable(strict.err));
+    QCOMPARE(f.run({u"--db"_s, f.database(), u"--strict"_s, office}).exitCode, 0);
 }
 
 // American units store every value back as shown: a project whose values

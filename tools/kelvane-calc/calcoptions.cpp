@@ -59,6 +59,10 @@ Result<CalcOptions> parseCalcOptions(const std::vector<std::string> &args)
             options.csvSizing = true;
             continue;
         }
+        if (arg == "--strict") {
+            options.strict = true;
+            continue;
+        }
 
         std::string name = arg;
         std::optional<std::string> value;
@@ -184,6 +188,9 @@ Options:
                      set on Kelvane's Report screen (settings group
                      "Report", "SupplyAirTemperature", °C), else 13 °C
                      (55 °F); kept within 5 to 25 °C.
+  --strict           a project name (city, insulation, fenestration product)
+                     that the reference database lacks is an error: the file
+                     is still reported, the exit status is 1.
   -h, --help         show this help and exit.
 
 Sizing (text: "Equipment Size" under each room's tables; json: "sizing"):
@@ -198,9 +205,20 @@ JSON numbers; null where there is no floor area or no load.
 
 Notes (text: "Note:" lines; json: "notes", a list of {"kind", "row",
 "text"}): "kind" is one of "no load", "no floor area", "above band",
-"below band", "above series", "extreme share"; "row" is the print-table
-field of the gains row with an extreme share (more than 60 % of the total
-gain), else null. Notes advise; they change no figure.
+"below band", "above series", "below series", "extreme share", "aperture
+not in room", "missing name"; "row" is the print-table field of the gains
+row with an extreme share (more than 60 % of the total gain) or of the
+aperture without a place, else null. Notes advise; they change no figure.
+
+Missing names (json "missing", a list of {"kind", "name", "where"}): the
+city, insulation and fenestration products the project names and the
+reference database lacks; "kind" is "city", "insulation" or
+"fenestration", "where" lists the places that use the name ("Climate",
+"Wall 1", "Ceiling", "Aperture 2", ...). The figures then count the
+hemisphere's default climate, no insulation or no aperture, as Kelvane
+does. Each such project gets one warning line on standard error (an
+error with --strict), a note of kind "missing name" and, in csv with
+--sizing, the notes column.
 
 Details (json "details"): "units" ("si" or "us": the unit system of the
 texts), "design" (the design data, one text per line) and "rows": for
@@ -259,7 +277,8 @@ row.
 
 Exit status:
   0  every file was reported
-  1  some file could not be read or shown, or the PDF could not be written
+  1  some file could not be read or shown, or the PDF could not be written,
+     or with --strict a project names what the database lacks
   2  nothing was reported: a wrong command line, or the settings or the
      reference database could not be used
 )";

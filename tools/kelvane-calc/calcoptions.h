@@ -24,6 +24,7 @@ struct CalcOptions {
     bool sheet = false;                       // --sheet: the calculation sheet after each PDF page
     bool csvSizing = false;                   // --sizing: the sizing columns in CSV
     bool csvCaptions = false;                 // --headers captions
+    bool strict = false;                      // --strict: a name the database lacks fails the file
     RoomType roomType = RoomType::Unspecified;  // --room-type
     // Project files, folders of them, or one job file.
     std::optional<double> supplyAir;          // --supply-air, in the report's temperature unit

@@ -280,6 +280,14 @@ int runCalc(const CalcOptions &options, const ProgramFolders &folders, std::ostr
         }
         const double supply = start.value().supplyTemperature;
         const RoomTexts texts = roomTexts(room.session, separator, supply, products);
+        if (const auto &missing = texts.details.design.missing; !missing.empty()) {
+            std::string names;
+            for (const MissingName &m : missing)
+                names += (names.empty() ? "" : "; ") + std::string(missingNameKind(m.kind)) + " \"" + m.name + "\"";
+            messages.say(name, std::string(options.strict ? "error" : "warning") + ": the reference database lacks "
+                                   + names + "; the figures count the default climate, no insulation or no aperture in their place (see the notes).");
+            failed = failed || options.strict;
+        }
         writer->room({file, room.outcome == RoomOutcome::Replaced ? std::string_view(room.message) : std::string_view(),
                       texts, input.roomType, input.name, input.count});
         if (pdf)

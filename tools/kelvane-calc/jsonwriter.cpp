@@ -117,7 +117,10 @@ std::string_view noteKind(NoteKind kind)
     case NoteKind::AboveBand: return "above band";
     case NoteKind::BelowBand: return "below band";
     case NoteKind::AboveSeries: return "above series";
+    case NoteKind::BelowSeries: return "below series";
     case NoteKind::ExtremeShare: return "extreme share";
+    case NoteKind::ApertureNotInRoom: return "aperture not in room";
+    case NoteKind::MissingName: return "missing name";
     }
     return "";
 }
@@ -246,6 +249,19 @@ void appendWorking(std::string &s, const RoomTexts &texts, RoomType roomType)
         s += '}';
     }
     s += notes.empty() ? "]" : "\n      ]";
+
+    // The names the database in use lacks, and where the project uses them.
+    s += ",\n      \"missing\": [";
+    for (std::size_t i = 0; i < d.design.missing.size(); ++i) {
+        const MissingName &m = d.design.missing[i];
+        s += i > 0 ? ",\n        {" : "\n        {";
+        member(s, "", "kind", missingNameKind(m.kind));
+        member(s, ", ", "name", m.name);
+        s += ", \"where\": ";
+        stringList(s, "        ", missingNamePlaces(m));
+        s += '}';
+    }
+    s += d.design.missing.empty() ? "]" : "\n      ]";
 
     s += ",\n      \"details\": {\n        \"units\": ";
     appendString(s, texts.units == UnitSystem::American ? "us" : "si");
