@@ -77,7 +77,8 @@ struct Running {
     void choose(const QString &list, const QString &entry)
     {
         auto *box = control<QComboBox>(list);
-        QVERIFY(setControlPosition(box, box->findText(entry)));
+        // Place names carry the wall's orientation: "Wall 3 (North)".
+        QVERIFY(setControlPosition(box, box->findText(entry, Qt::MatchStartsWith)));
     }
     void type(const QString &box, const QString &text) { setControlText(control<QLineEdit>(box), text); }
 

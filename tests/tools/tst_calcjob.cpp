@@ -209,7 +209,10 @@ void TestCalcJob::csvCaptions()
     QCOMPARE(si.out.left(si.out.indexOf('\n')),
              QByteArray("File,Heat Gain Total (W),Enclosures (temp. diff.) (W),Enclosures (solar rad.) (W),"
                         "Fenestration (temp. diff.) (W),Fenestration (solar rad.) (W),Ventilation/Infiltration (W),"
-                        "Maintenance/Internal (W),Safety (W),Heat Load Total (W),Load (kW),Load (BTU/h),Load (tons),"
+                        "Maintenance/Internal (W),Safety (W),Heat Load Total (W),Sensible Load (kW),Latent Load (kW),"
+                        "Sensible Load (BTU/h),Latent Load (BTU/h),Sensible Heat Ratio,Moisture (kg/h),Moisture (lb/h),"
+                        "Supply Air Temperature (°C),Supply Airflow (m³/h),Supply Airflow (L/s),"
+                        "Supply Airflow (cu.ft/min),Supply Air Changes (/h),Load (kW),Load (BTU/h),Load (tons),"
                         "Next Nominal Unit (kW),Next Nominal Unit (BTU/h),Floor Area (m²),Load per Floor Area (W/m²),"
                         "Load per Floor Area (BTU/h per sq ft),Notes\r"));
     const auto us = f.run({u"--db"_s, f.database(), u"--format=csv"_s, u"--units=us"_s, u"--headers=captions"_s, office});
