@@ -28,15 +28,8 @@
 namespace kelvane {
 namespace {
 
-// Asked for nothing: every name a room stores counts as missing.
-class NoCatalog : public ReferenceCatalog {
-public:
-    std::optional<IsolItem> insulation(std::string_view) const override { return std::nullopt; }
-    std::optional<FenItem> fenestration(std::string_view) const override { return std::nullopt; }
-    std::optional<CityItem> city(std::string_view) const override { return std::nullopt; }
-};
-
-const NoCatalog kNoCatalog;
+// Without a database every name a room stores counts as missing.
+const EmptyCatalog kNoCatalog;
 
 constexpr int kCountColumn = static_cast<int>(JobColumn::Count);
 constexpr int kNameColumn = static_cast<int>(JobColumn::Room);

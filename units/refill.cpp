@@ -148,17 +148,10 @@ Status refillRecord(Session &session, const ReferenceCatalog &catalog)
 
 ProjectRecord refilledRecord(const ProjectRecord &record, UnitSystem units)
 {
-    // The caches are dropped, so no product needs looking up.
-    class NoProducts : public ReferenceCatalog {
-    public:
-        std::optional<IsolItem> insulation(std::string_view) const override { return std::nullopt; }
-        std::optional<FenItem> fenestration(std::string_view) const override { return std::nullopt; }
-        std::optional<CityItem> city(std::string_view) const override { return std::nullopt; }
-    };
     Session session;
     session.record = record;
     session.units = units;
-    if (!refillRecord(session, NoProducts()))
+    if (!refillRecord(session, EmptyCatalog()))
         return record;
     return session.record;
 }

@@ -33,6 +33,15 @@ public:
     virtual std::optional<CityItem> city(std::string_view name) const = 0;
 };
 
+// A database that holds none of a project's names: everything the record
+// names counts as missing, and nothing is looked up.
+class EmptyCatalog : public ReferenceCatalog {
+public:
+    std::optional<IsolItem> insulation(std::string_view) const override { return std::nullopt; }
+    std::optional<FenItem> fenestration(std::string_view) const override { return std::nullopt; }
+    std::optional<CityItem> city(std::string_view) const override { return std::nullopt; }
+};
+
 // What choosing an entry of a reference list puts into the caches, alike
 // on the screens and in the refill. "(none)" and a name the table no
 // longer holds (`find` gives nothing) select no product: zeros. `find`

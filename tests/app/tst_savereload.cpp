@@ -32,15 +32,6 @@ Q_DECLARE_METATYPE(kelvane::UnitSystem)
 
 namespace {
 
-// Refills look no product up for this test's figures: the record's own
-// numbers are what it compares.
-class NoCatalog : public ReferenceCatalog {
-public:
-    std::optional<IsolItem> insulation(std::string_view) const override { return std::nullopt; }
-    std::optional<FenItem> fenestration(std::string_view) const override { return std::nullopt; }
-    std::optional<CityItem> city(std::string_view) const override { return std::nullopt; }
-};
-
 // A rectangular room whose walls American units round (2700 mm shows as
 // 106 in, 2692 mm), walls 3 and 4 as a new project holds them.
 ProjectRecord rectangularRoom()
@@ -240,7 +231,7 @@ void TestSaveReload::reopenedFileShowsTheSameReport()
     // exact units leaves of it is the file itself.
     Session exact;
     exact.record = saved.value();
-    QVERIFY(refillRecord(exact, NoCatalog()));
+    QVERIFY(refillRecord(exact, EmptyCatalog()));
     for (int w = 1; w <= 4; ++w)
         QCOMPARE(saved.value().WallLength[static_cast<std::size_t>(w)], exact.record.WallLength[static_cast<std::size_t>(w)]);
     QVERIFY(encodeProject(saved.value()) == encodeProject(exact.record));

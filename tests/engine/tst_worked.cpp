@@ -585,18 +585,6 @@ void TestWorked::areasMultiplyOutDigitForDigit()
     QVERIFY(checked > 500);
 }
 
-namespace {
-
-// A database that holds none of the project's names.
-class EmptyCatalog : public ReferenceCatalog {
-public:
-    std::optional<IsolItem> insulation(std::string_view) const override { return std::nullopt; }
-    std::optional<FenItem> fenestration(std::string_view) const override { return std::nullopt; }
-    std::optional<CityItem> city(std::string_view) const override { return std::nullopt; }
-};
-
-} // namespace
-
 void TestWorked::missingNamesAreNamed_data()
 {
     QTest::addColumn<UnitSystem>("units");

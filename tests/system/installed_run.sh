@@ -50,9 +50,12 @@ case "$mode" in
     deb=$(ls "$build"/package/kelvane_*.deb)
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
-    for lib in libqt6core6 libqt6widgets6 libqt6sql6 libqt6printsupport6 libqt6network6 libqt6sql6-sqlite; do
+    for lib in libqt6core6 libqt6widgets6 libqt6sql6 libqt6printsupport6 libqt6sql6-sqlite; do
       grep -q "\b$lib\b" <<<"$depends" || fail "the package does not depend on $lib"
     done
+    # The hand-over is a plain local socket: no network library, and none
+    # of what it would bring into every start.
+    ! grep -q "\blibqt6network6\b" <<<"$depends" || fail "the package still depends on libqt6network6"
     dpkg-deb -x "$deb" "$root"
     ;;
   *) fail "unknown mode $mode" ;;
