@@ -73,7 +73,9 @@ QComboBox *InputScreen::referenceDropDown(const QString &name, int minimumChars,
 
 int16_t &InputScreen::choiceField(QWidget *control)
 {
-    const std::optional<ControlName> name = splitControlName(control->objectName().toStdString());
+    // The parts are views into the name: it must outlive them.
+    const std::string objectName = control->objectName().toStdString();
+    const std::optional<ControlName> name = splitControlName(objectName);
     const ChoiceSpec *choice = name ? findChoice(name->control) : nullptr;
     Q_ASSERT_X(choice && choice->hasIndex(name->index), "choiceField", "control missing from the control table");
     return choice->field(record(), name->index);

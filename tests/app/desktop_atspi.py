@@ -311,8 +311,19 @@ def file_dialog(title, path):
     name_box.queryEditableText()  # a text the user can type into
     keys(path)
     wait_for("the typed name", lambda: text_of(name_box) == path)
-    key("Return")
-    wait_for("the dialog %r to close" % title, lambda: top_window(title, "dialog") is None)
+    # The dialog's completer may still be catching up with the typing (a
+    # slow build, a loaded machine) and take the first Return for itself;
+    # Return again while the dialog stays open with the whole name typed.
+    end = time.monotonic() + STEP_TIMEOUT
+    while True:
+        key("Return")
+        try:
+            wait_for("the dialog %r to close" % title, lambda: top_window(title, "dialog") is None, timeout=3.0)
+            break
+        except Failure:
+            if time.monotonic() > end or text_of(name_box) != path:
+                shot("stuck-dialog")
+                raise
     wait_for("the main window to be active again",
              lambda: any(active(w) for w in [top_window("Kelvane 2.0e - ", "frame")] if w))
 
