@@ -121,7 +121,7 @@ void TestSplit::handWorked_data()
            })
         << gains << kVentilation << 5 * kVentSensible << 5 * kVentLatent << 0 << 0 << 0;
 
-    // People: the spec's heat per person × the table's sensible fraction
+    // People: the program's heat per person × the table's sensible fraction
     // (75 of 130 W at Moderate, 70 of 105 at Low, 90 of 250 at High; × 0.8
     // from 26 °C on).
     struct People {
