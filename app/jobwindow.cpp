@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace kelvane {
@@ -467,9 +468,14 @@ void JobWindow::evaluate(std::size_t row)
 void JobWindow::projectSaved(const QString &file)
 {
     const QString saved = samePath(file);
+    recomputeRooms([&saved](const QString &room) { return room == saved; });
+}
+
+void JobWindow::recomputeRooms(const std::function<bool(const QString &)> &affected)
+{
     bool any = false;
     for (int row = 0; row < m_job.rooms.size(); ++row) {
-        if (samePath(m_job.rooms[row].file) != saved)
+        if (!affected(samePath(m_job.rooms[row].file)))
             continue;
         evaluate(static_cast<std::size_t>(row));
         showRow(row);
@@ -500,17 +506,9 @@ void JobWindow::roomFilesChanged()
     std::set<QString> changed;
     for (const QString &path : paths)
         changed.insert(samePath(path));
-    bool any = false;
-    for (int row = 0; row < m_job.rooms.size(); ++row) {
-        const QString file = samePath(m_job.rooms[row].file);
-        if (!changed.contains(file) && !changed.contains(QFileInfo(file).absolutePath()))
-            continue;
-        evaluate(static_cast<std::size_t>(row));
-        showRow(row);
-        any = true;
-    }
-    if (any)
-        showBlock();
+    recomputeRooms([&changed](const QString &room) {
+        return changed.contains(room) || changed.contains(QFileInfo(room).absolutePath());
+    });
     // A file replaced by a save is a new file: watch it again.
     watchRooms();
 }

@@ -100,6 +100,9 @@ private:
     void buildControls();
     void clear();
     void evaluate(std::size_t row);
+    // Computes anew, shows, and updates the block for the rooms whose
+    // (cleaned) file path `affected` picks.
+    void recomputeRooms(const std::function<bool(const QString &)> &affected);
     void showRow(int row);
     void showBlock();
     void showAll();

@@ -1,4 +1,5 @@
 #include "model/os/handover.h"
+#include "model/os/winhandle.h"
 #include "model/os/os.h"
 
 #include <algorithm>
@@ -18,25 +19,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-class Handle {
-public:
-    explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : m_h(h) {}
-    Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &) = delete;
-    ~Handle() { reset(); }
-    HANDLE get() const { return m_h; }
-    bool valid() const { return m_h != INVALID_HANDLE_VALUE && m_h != nullptr; }
-    HANDLE release() { return std::exchange(m_h, INVALID_HANDLE_VALUE); }
-    void reset(HANDLE h = INVALID_HANDLE_VALUE)
-    {
-        if (valid())
-            CloseHandle(m_h);
-        m_h = h;
-    }
-
-private:
-    HANDLE m_h;
-};
+using detail::Handle;
 
 Error systemError(DWORD code)
 {

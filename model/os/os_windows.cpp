@@ -1,4 +1,5 @@
 #include "model/os/osinternal.h"
+#include "model/os/winhandle.h"
 
 #include <algorithm>
 #include <atomic>
@@ -108,33 +109,7 @@ std::wstring joined(const std::wstring &folder, const std::wstring &name)
     return folder + L'\\' + name;
 }
 
-class Handle {
-public:
-    explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : m_h(h) {}
-    Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &) = delete;
-    ~Handle() { reset(); }
-
-    HANDLE get() const { return m_h; }
-    bool valid() const { return m_h != INVALID_HANDLE_VALUE && m_h != nullptr; }
-    void adopt(HANDLE h)
-    {
-        reset();
-        m_h = h;
-    }
-    // Closes now; 0 or the error of a failed close.
-    DWORD close()
-    {
-        const HANDLE h = std::exchange(m_h, INVALID_HANDLE_VALUE);
-        if (h != INVALID_HANDLE_VALUE && h != nullptr && !CloseHandle(h))
-            return GetLastError();
-        return 0;
-    }
-    void reset() { (void)close(); }
-
-private:
-    HANDLE m_h;
-};
+using detail::Handle;
 
 // Reads up to `size` bytes from `offset`; the count read, or nothing with
 // the error in `error`.
@@ -236,7 +211,7 @@ Result<DWORD> openForReading(const std::wstring &file, Handle &h)
         return systemError(kDirectoryNotSupported);
     if (attributes & FILE_ATTRIBUTE_DEVICE)
         return Error{ERROR_BAD_FILE_TYPE, detail::notRegularText()};
-    h.adopt(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    h.reset(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.valid())
         return lastError();
@@ -257,7 +232,7 @@ Result<std::wstring> createTemporary(const std::wstring &target, Handle &h)
         if (!temporaryName)
             return temporaryName.error();
         const std::wstring temporary = joined(folder, temporaryName.value());
-        h.adopt(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        h.reset(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (h.valid())
             return temporary;
         const DWORD error = GetLastError();
