@@ -3,6 +3,8 @@
 #include "app/projectdocument.h"
 #include "shared/text/text.h"
 #include "shared/userprompts.h"
+#include "units/typedtext.h"
+#include "units/units.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -34,6 +36,13 @@ const EmptyCatalog kNoCatalog;
 
 constexpr int kCountColumn = static_cast<int>(JobColumn::Count);
 constexpr int kNameColumn = static_cast<int>(JobColumn::Room);
+constexpr int kSupplyColumn = static_cast<int>(JobColumn::SupplyAir);
+
+bool isTextColumn(int column)
+{
+    return column == kNameColumn || column == static_cast<int>(JobColumn::Notes) ||
+           column == static_cast<int>(JobColumn::NominalUnit);
+}
 
 QString samePath(const QString &file)
 {
@@ -77,7 +86,12 @@ JobWindow::JobWindow(UserPrompts &prompts, const ReferenceCatalog *catalog, Unit
     resize(1000, 600);
 }
 
-JobWindow::~JobWindow() = default;
+JobWindow::~JobWindow()
+{
+    // A cell still being edited commits when the window goes; the rooms
+    // are gone by then.
+    disconnect(m_table, nullptr, this, nullptr);
+}
 
 void JobWindow::buildControls()
 {
@@ -132,7 +146,8 @@ void JobWindow::buildControls()
     m_table->setColumnCount(kJobColumnCount);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Double-click opens the room; F2 or typing renames it or changes its count.
+    // Double-click opens the room; F2 or typing renames it, changes its
+    // count or its supply air temperature.
     m_table->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     m_table->verticalHeader()->setVisible(false);
     m_table->horizontalHeader()->setStretchLastSection(true);
@@ -404,6 +419,33 @@ void JobWindow::setRoomType(int row, RoomType type)
     setChanged(true);
 }
 
+bool JobWindow::setRoomSupplyTemperature(int row, std::optional<double> celsius)
+{
+    if (row < 0 || row >= m_job.rooms.size())
+        return false;
+    if (celsius && !(*celsius >= kLowestSupplyTemperature && *celsius <= kHighestSupplyTemperature)) {
+        const auto shown = [this](double c) {
+            return qtext(formatFixed(toShown(c, Quantity::Temperature, m_units), 1, "."));
+        };
+        m_prompts.warning(QStringLiteral("The supply air temperature is from %1 to %2 %3.")
+                              .arg(shown(kLowestSupplyTemperature), shown(kHighestSupplyTemperature),
+                                   m_units == UnitSystem::American ? QStringLiteral("°F") : QStringLiteral("°C")));
+        showRow(row);
+        return false;
+    }
+    JobRoom &room = m_job.rooms[row];
+    if (room.supplyAirTemperature == celsius) {
+        showRow(row);  // the cell shows the temperature as the table writes it
+        return true;
+    }
+    room.supplyAirTemperature = celsius;
+    evaluate(static_cast<std::size_t>(row));
+    showRow(row);
+    showBlock();
+    setChanged(true);
+    return true;
+}
+
 void JobWindow::setDiversity(int percent)
 {
     percent = std::clamp(percent, kMinDiversityPercent, kMaxDiversityPercent);
@@ -454,15 +496,39 @@ void JobWindow::roomEdited(int row, int column)
         bool ok = false;
         const int count = text.trimmed().toInt(&ok);
         setRoomCount(row, ok ? count : 0);
+    } else if (column == kSupplyColumn) {
+        supplyTemperatureTyped(row, text);
     }
+}
+
+// An empty cell gives the room the program's temperature again; a number
+// is in the unit system's unit, or carries its own ("55 °F").
+void JobWindow::supplyTemperatureTyped(int row, const QString &text)
+{
+    const std::string typed = text.trimmed().toStdString();
+    if (typed.empty()) {
+        setRoomSupplyTemperature(row, std::nullopt);
+        return;
+    }
+    const TypedValue value = readTyped(typed, Quantity::Temperature, m_units, NumberLocale{".", ""});
+    if (!value.whole || value.refused) {
+        m_prompts.warning(QStringLiteral("\"%1\" is not a temperature. Type the supply air temperature in %2, or "
+                                         "clear the cell to use the Report screen's.")
+                              .arg(text.trimmed(), m_units == UnitSystem::American ? QStringLiteral("°F")
+                                                                                   : QStringLiteral("°C")));
+        showRow(row);
+        return;
+    }
+    setRoomSupplyTemperature(row, toStored(value.shown, Quantity::Temperature, m_units));
 }
 
 // --- figures -------------------------------------------------------------
 
 void JobWindow::evaluate(std::size_t row)
 {
-    const std::string file = m_job.rooms[static_cast<qsizetype>(row)].file.toStdString();
-    *m_results[row] = evaluateJobRoom(file, m_units, *m_catalog);
+    const JobRoom &room = m_job.rooms[static_cast<qsizetype>(row)];
+    *m_results[row] = evaluateJobRoom(room.file.toStdString(), m_units, *m_catalog,
+                                      jobRoomSupplyTemperature(room.supplyAirTemperature, m_programSupply));
 }
 
 void JobWindow::projectSaved(const QString &file)
@@ -491,6 +557,24 @@ void JobWindow::setUnits(UnitSystem units)
         return;
     m_units = units;
     recomputeAll();
+}
+
+void JobWindow::setProgramSupplyTemperature(double celsius)
+{
+    celsius = supplyTemperatureWithin(celsius);
+    if (celsius == m_programSupply)
+        return;
+    m_programSupply = celsius;
+    bool any = false;
+    for (int row = 0; row < m_job.rooms.size(); ++row) {
+        if (m_job.rooms[row].supplyAirTemperature)
+            continue;
+        evaluate(static_cast<std::size_t>(row));
+        showRow(row);
+        any = true;
+    }
+    if (any)
+        showBlock();
 }
 
 void JobWindow::recomputeAll()
@@ -567,6 +651,10 @@ void JobWindow::showAll()
     for (const std::string &caption : header.cells)
         captions << qtext(caption);
     m_table->setHorizontalHeaderLabels(captions);
+    if (QTableWidgetItem *supply = m_table->horizontalHeaderItem(kSupplyColumn))
+        supply->setToolTip(QStringLiteral("The temperature of the air the unit blows into the room: it sets the "
+                                          "supply airflow. Type one for a room, or clear the cell to use the "
+                                          "Report screen's."));
     m_table->setRowCount(static_cast<int>(m_job.rooms.size()) + 1);
     m_showing = false;
     for (int row = 0; row < m_job.rooms.size(); ++row)
@@ -596,21 +684,31 @@ void JobWindow::showRow(int row)
         }
         item->setText(qtext(cells.cells[static_cast<std::size_t>(c)]));
         item->setToolTip(tip);
-        // The item may have been the block row's, in bold, before rooms were added.
-        item->setFont(m_table->font());
+        // The item may have been the block row's, in bold, before rooms
+        // were added. A supply air temperature the room takes from the
+        // Report screen stands in italics.
+        QFont font = m_table->font();
+        font.setItalic(c == kSupplyColumn && !room.supplyAirTemperature);
+        item->setFont(font);
         Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-        if (c == kNameColumn || c == kCountColumn)
+        if (c == kNameColumn || c == kCountColumn || c == kSupplyColumn)
             flags |= Qt::ItemIsEditable;
         item->setFlags(flags);
-        const bool numeric = c != kNameColumn && c != static_cast<int>(JobColumn::Notes) &&
-                             c != static_cast<int>(JobColumn::NominalUnit);
-        item->setTextAlignment(Qt::AlignVCenter | (numeric ? Qt::AlignRight : Qt::AlignLeft));
+        item->setTextAlignment(Qt::AlignVCenter | (isTextColumn(c) ? Qt::AlignLeft : Qt::AlignRight));
         // A room that is not counted, or counted with a warning, stands out.
         item->setForeground(counted && result.state == JobRoomState::Counted ? QBrush()
                                                                               : QBrush(counted ? QColor(150, 90, 0)
                                                                                                : QColor(180, 0, 0)));
     }
     m_table->item(row, kNameColumn)->setData(Qt::AccessibleDescriptionRole, tip);
+    if (counted) {
+        QTableWidgetItem *supply = m_table->item(row, kSupplyColumn);
+        const QString whose = room.supplyAirTemperature ? QStringLiteral("This room's own supply air temperature.")
+                                                        : QStringLiteral("The Report screen's supply air temperature.");
+        supply->setToolTip(whose + QStringLiteral(" Type one for this room, or clear the cell to use the Report "
+                                                  "screen's."));
+        supply->setData(Qt::AccessibleDescriptionRole, whose);
+    }
     m_showing = false;
 }
 
@@ -633,12 +731,11 @@ void JobWindow::showBlock()
         }
         item->setText(qtext(cells.cells[static_cast<std::size_t>(c)]));
         item->setFlags(Qt::ItemIsEnabled);
-        QFont font = item->font();
+        QFont font = m_table->font();
         font.setBold(true);
         item->setFont(font);
-        const bool numeric = c != kNameColumn && c != static_cast<int>(JobColumn::Notes) &&
-                             c != static_cast<int>(JobColumn::NominalUnit);
-        item->setTextAlignment(Qt::AlignVCenter | (numeric ? Qt::AlignRight : Qt::AlignLeft));
+        item->setToolTip({});
+        item->setTextAlignment(Qt::AlignVCenter | (isTextColumn(c) ? Qt::AlignLeft : Qt::AlignRight));
     }
     m_showing = false;
 

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -80,6 +81,10 @@ public:
     void setRoomName(int row, const QString &name);
     bool setRoomCount(int row, int count);
     void setRoomType(int row, RoomType type);
+    // The room's own supply air temperature, °C, or none to use the
+    // program's; one outside the range the split takes is refused with a
+    // warning.
+    bool setRoomSupplyTemperature(int row, std::optional<double> celsius);
     void setDiversity(int percent);
     void openRoom(int row);
     int selectedRoom() const;
@@ -89,6 +94,10 @@ public:
     // anew at once.
     void projectSaved(const QString &file);
     void setUnits(UnitSystem units);
+    // The supply air temperature of the Report screen, °C: the rooms
+    // without their own are computed anew with it.
+    void setProgramSupplyTemperature(double celsius);
+    double programSupplyTemperature() const { return m_programSupply; }
     // Every row anew: the reference data may have changed.
     void recomputeAll();
 
@@ -112,12 +121,14 @@ private:
     void watchRooms();
     void roomFilesChanged();
     void roomEdited(int row, int column);
+    void supplyTemperatureTyped(int row, const QString &text);
     void selectionChanged();
     bool saveTo(const QString &file);
 
     UserPrompts &m_prompts;
     const ReferenceCatalog *m_catalog;
     UnitSystem m_units;
+    double m_programSupply = kDefaultSupplyTemperature;  // °C
     Hooks m_hooks;
 
     Job m_job;

@@ -661,8 +661,16 @@ JobWindow &MainWindow::jobWindow()
         };
         m_job = std::make_unique<JobWindow>(m_context.prompts, m_catalog, m_context.session.units, std::move(hooks));
         m_job->setWindowIcon(windowIcon());
+        m_job->setProgramSupplyTemperature(m_supplyTemperature);
     }
     return *m_job;
+}
+
+void MainWindow::setSupplyTemperature(double celsius)
+{
+    m_supplyTemperature = celsius;
+    if (m_job)
+        m_job->setProgramSupplyTemperature(celsius);
 }
 
 void MainWindow::showJobWindow()

@@ -5,6 +5,7 @@
 // the file commands, the refill and the navigation live in their own
 // classes.
 
+#include "engine/split.h"
 #include "refdb/referencelist.h"
 
 #include <QKeySequence>
@@ -86,6 +87,9 @@ public:
     // The reference lists the screens select from, for telling the user
     // which stored names they lack. Set it before load().
     void setReferenceCatalog(const ReferenceCatalog *catalog) { m_catalog = catalog; }
+    // The Report screen's supply air temperature, °C: a job's rooms
+    // without their own are computed with it.
+    void setSupplyTemperature(double celsius);
     // Called at exit to close the help windows the program opened.
     void setHelpCloser(std::function<void()> closer) { m_closeHelp = std::move(closer); }
 
@@ -186,6 +190,7 @@ private:
     std::unique_ptr<FileCommands> m_files;
     ReportCommands m_report;
     const ReferenceCatalog *m_catalog = nullptr;
+    double m_supplyTemperature = kDefaultSupplyTemperature;  // °C, until the Report screen says
     EditorHook m_editorHook;
     DatabaseHook m_databaseHook;
     std::unique_ptr<RecentFiles> m_recent;

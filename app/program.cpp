@@ -13,6 +13,8 @@
 #include "report/printtable.h"
 #include "report/reportprinting.h"
 #include "report/reportscreen.h"
+#include "report/reportdetails.h"
+#include "report/splitsection.h"
 #include "screens/controlhandling.h"
 #include "screens/enclosuresscreen.h"
 #include "screens/fenestrationscreen.h"
@@ -55,6 +57,11 @@ Program::Program(const StartupValues &start, UserPrompts &prompts)
     m_window->setDatabaseHook([this] { chooseDatabaseAgain(); });
     m_window->setReferenceCatalog(&m_catalog);
     m_window->load({enclosures, fenestration, regime, report}, std::move(commands), start.units);
+    // A job's rooms without a supply air temperature of their own follow the Report screen's.
+    SplitSection &split = report->details().split();
+    m_window->setSupplyTemperature(split.supplyTemperature());
+    QObject::connect(&split, &SplitSection::supplyTemperatureChanged, m_window.get(),
+                     [this](double celsius) { m_window->setSupplyTemperature(celsius); });
 }
 
 Program::~Program() = default;

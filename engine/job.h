@@ -16,11 +16,13 @@
 
 #include "engine/loadsummary.h"
 #include "engine/sizing.h"
+#include "engine/split.h"
 #include "engine/worked.h"
 #include "model/session.h"
 #include "units/refill.h"
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,15 +58,24 @@ struct JobRoomResult {
     LoadSummary summary;
     LoadDetails details;
     EquipmentSize size;   // of one room
+    LoadSplit split;      // sensible and latent load, SHR and supply airflow of one room
 };
 
+// The supply air temperature a room is computed with, °C: its own when the
+// job gives it one, else the program's (the Report screen's); either kept
+// within the range the split takes.
+double jobRoomSupplyTemperature(std::optional<double> own, double program);
+
 // Reads the room's project file, refills it in `units` against `catalog`
-// and computes its figures, as File > Open and the Report screen do.
+// and computes its figures, as File > Open and the Report screen do, with
+// the split at `supplyTemperature` (°C).
 JobRoomResult evaluateJobRoom(const std::string &path, UnitSystem units, const ReferenceCatalog &catalog,
+                              double supplyTemperature = kDefaultSupplyTemperature,
                               std::string_view decimalSeparator = ".");
 // The same for a session the program already holds (the project being
 // edited, once saved).
 JobRoomResult evaluateJobRoom(const Session &session, const ReferenceCatalog &catalog,
+                              double supplyTemperature = kDefaultSupplyTemperature,
                               std::string_view decimalSeparator = ".");
 
 // One row of the block.
@@ -73,6 +84,9 @@ struct JobRoomLoad {
     int count = 1;
     double totalLoad = 0.0;  // W, the room's total load
     double floorArea = 0.0;  // m²
+    double sensible = 0.0;   // W, its sensible and latent parts
+    double latent = 0.0;
+    std::optional<double> supplyFlow = std::nullopt;  // m³/h; none: the room has no supply airflow
 };
 
 struct BlockFigures {
@@ -85,6 +99,25 @@ struct BlockFigures {
     double blockLoad = 0.0;   // sumOfPeaks × diversity, rounded to the shown tenth; same unit
     double floorArea = 0.0;   // m², each room times its count
     EquipmentSize size;       // of the block load
+
+    // The split, as the total: each column of the table (the rooms'
+    // sensible and latent loads and supply airflows as shown) times the
+    // counts, added up. Sensible + latent may differ from the sum of peaks
+    // by the rounding of the rows' tenths.
+    double sensible = 0.0;  // report unit
+    double latent = 0.0;
+    std::optional<double> sensibleHeatRatio;  // sensible / sum of peaks; none without a load
+    double supplyFlow = 0.0;  // m³/h or cu.ft/min
+    int withoutAirflow = 0;   // rows counted that have a sensible load but no airflow (supply air not colder)
+    // The block load's split: the diversity factor scales the sensible
+    // load as it scales the total (to the shown tenth), the latent load is
+    // the rest, so the SHR stays the sum's and the two add up to the block
+    // load exactly. The airflow at the diversity factor is what a
+    // variable-volume fan must deliver at the block's peak; a
+    // constant-volume system supplies every room its own, the sum.
+    double blockSensible = 0.0;
+    double blockLatent = 0.0;
+    double blockSupplyFlow = 0.0;
 };
 
 BlockFigures blockFigures(std::span<const JobRoomLoad> rooms, double diversityPercent, UnitSystem units);
@@ -99,8 +132,23 @@ std::vector<std::string> blockLines(const BlockFigures &block, UnitSystem units,
 // and kelvane-calc show it: one row per room and the block total row.
 // Figures in the unit system's units with one decimal; the nominal unit
 // is the next size of the unit system's series.
-enum class JobColumn { Room, Count, FloorArea, TotalLoad, LoadPerArea, NominalUnit, Notes };
-inline constexpr int kJobColumnCount = 7;
+// Sensible, latent, SHR and supply airflow are the room's split
+// (engine/split.h) at the supply air temperature of its own column.
+enum class JobColumn {
+    Room,
+    Count,
+    FloorArea,
+    TotalLoad,
+    Sensible,
+    Latent,
+    SensibleHeatRatio,
+    SupplyAir,
+    SupplyFlow,
+    LoadPerArea,
+    NominalUnit,
+    Notes
+};
+inline constexpr int kJobColumnCount = 12;
 
 struct JobTableRow {
     std::array<std::string, kJobColumnCount> cells;
@@ -112,8 +160,9 @@ JobTableRow jobTableHeader(UnitSystem units);
 // state where the figures would stand, never 0.
 JobTableRow jobTableRow(std::string_view name, int count, const JobRoomResult &room, UnitSystem units,
                         std::string_view decimalSeparator = ".");
-// "Block total": the units counted, their floor area and the sum of room
-// peaks, with the statement in the notes.
+// "Block total": the units counted, their floor area, the sum of room
+// peaks and of their sensible and latent loads and airflows, the SHR of
+// those sums, with the statement in the notes.
 JobTableRow blockTableRow(const BlockFigures &block, UnitSystem units, std::string_view decimalSeparator = ".");
 
 // The room's load for the block.

@@ -302,8 +302,10 @@ def message_box(expected_text, answer):
     wait_for("the message to close", lambda: not showing(alert) or box() is None)
 
 
-def file_dialog(title, path):
-    """Types `path` into the file dialog titled `title` and accepts it."""
+def file_dialog(title, path, returns_to=None):
+    """Types `path` into the file dialog titled `title` and accepts it;
+    the window `returns_to` gives (the main window when none) has the
+    keyboard again afterwards."""
     dialog = wait_for("the dialog %r" % title, lambda: top_window(title, "dialog"))
     name_box = wait_for("the file name box",
                         lambda: next((t for t in descendants(dialog, lambda a: a.getRoleName() == "text"
@@ -324,8 +326,8 @@ def file_dialog(title, path):
             if time.monotonic() > end or text_of(name_box) != path:
                 shot("stuck-dialog")
                 raise
-    wait_for("the main window to be active again",
-             lambda: any(active(w) for w in [top_window("Kelvane 2.0e - ", "frame")] if w))
+    back = returns_to or (lambda: top_window("Kelvane 2.0e - ", "frame"))
+    wait_for("the window to be active again", lambda: any(active(w) for w in [back()] if w))
 
 
 def shot(name):
@@ -493,6 +495,91 @@ def dialogs(main):
     wait_for("the main window to be active again", lambda: active(main))
 
 
+# --- a job ---------------------------------------------------------------
+
+JOB_TITLE = "Kelvane 2.0e - Job - "
+# The room table's columns (engine/job.h, JobColumn).
+ROOM, COUNT, TOTAL, SENSIBLE, LATENT, SHR, SUPPLY_AIR, SUPPLY_FLOW = 0, 1, 3, 4, 5, 6, 7, 8
+
+
+def table_rows(table):
+    """The cells' texts of the Rooms table, row by row."""
+    t = table.queryTable()
+    return [[t.getAccessibleAt(r, c).name for c in range(t.nColumns)] for r in range(t.nRows)]
+
+
+def tenths(figure):
+    return round(float(figure) * 10)
+
+
+def figure(tenths_):
+    return "%s%d.%d" % ("-" if tenths_ < 0 else "", abs(tenths_) // 10, abs(tenths_) % 10)
+
+
+def build_job(main, rooms, job_file):
+    """A job of three rooms built in the Job window as a keyboard user
+    builds it: File > New Job..., Add Rooms... with the three files at
+    once, one count changed in its cell; the block total row against the
+    rows added up by hand, and the saved job against kelvane-calc."""
+    menu("f", "j")
+    job = wait_for("the Job window", lambda: top_window(JOB_TITLE + "Untitled job"), timeout=60)
+    wait_for("the Job window to be active", lambda: active(job), timeout=60)
+    table = control(job, "Rooms", "table")
+    if len(table_rows(table)) != 1:
+        raise Failure("a new job shows %r, not the block row alone" % table_rows(table))
+
+    chord("Alt", "a")  # Add Rooms...
+    file_dialog("Add Rooms", " ".join('"%s"' % r for r in rooms), returns_to=lambda: job)
+    names = [os.path.splitext(os.path.basename(r))[0] for r in rooms]
+    wait_for("the three rooms and the block row",
+             lambda: [row[ROOM] for row in table_rows(table)] == names + ["Block total"])
+    wait_for("the caption to mark the job changed", lambda: job.name.endswith(" *"))
+
+    # The last room added is the current one: Right to its count, type, Enter.
+    focus(table)
+    key("Right")
+    keys("4")
+    key("Return")
+    wait_for("the count of %r to read 4" % names[-1], lambda: table_rows(table)[2][COUNT] == "4")
+
+    def block_is_the_hand_sum():
+        rows = table_rows(table)
+        counts = [int(row[COUNT]) for row in rows[:3]]
+        block = rows[3]
+        for column in (TOTAL, SENSIBLE, LATENT, SUPPLY_FLOW):
+            if block[column] != figure(sum(n * tenths(row[column]) for n, row in zip(counts, rows))):
+                return False
+        return block[COUNT] == "6"
+    wait_for("the block total to add up the rows times their counts", block_is_the_hand_sum)
+    rows = table_rows(table)
+    label = control(job, "Block total", "label")
+    statement = "Block total: %s W for 6 rooms (sum of room peaks; the plant peak may be lower)" % rows[3][TOTAL]
+    wait_for("the block lines", lambda: text_of(label).startswith(statement))
+    shot("job")
+
+    chord("Control", "s")
+    file_dialog("Save Job As", job_file, returns_to=lambda: job)
+    wait_for("the caption to name the job", lambda: job.name == JOB_TITLE + job_file)
+    out = subprocess.run([CALC, "--db", CALC_DB, "--format", "json", job_file],
+                         check=True, capture_output=True, text=True, timeout=60).stdout
+    calc = json.loads(out)["job"]
+    shown = [(row[ROOM], row[COUNT], row[TOTAL], row[SENSIBLE], row[LATENT], row[SUPPLY_FLOW]) for row in rows[:3]]
+    reported = [(r["name"], str(r["count"]), r["rload total"], r["sensible"], r["latent"], r["supply airflow"])
+                for r in calc["rooms"]]
+    if shown != reported:
+        raise Failure("the Job window shows %r, kelvane-calc reports %r" % (shown, reported))
+    block = calc["block"]
+    if (block["sum of room peaks"], block["sensible"], block["supply airflow"]) != \
+            (rows[3][TOTAL], rows[3][SENSIBLE], rows[3][SUPPLY_FLOW]):
+        raise Failure("block row %r, kelvane-calc's block %r" % (rows[3], block))
+    log("job of three rooms matches kelvane-calc: block total %s W, sensible %s W, %s m³/h"
+        % (rows[3][TOTAL], rows[3][SENSIBLE], rows[3][SUPPLY_FLOW]))
+
+    press(control(job, "Close job window", "push button"))
+    wait_for("the Job window to close", lambda: not showing(job))
+    wait_for("the main window to be active again", lambda: active(main), timeout=60)
+
+
 def run():
     os.makedirs(WORK_DIR, exist_ok=True)
     subprocess.run(["cp", os.path.join(PROGRAM_DIR, "kelvane.mdb"), CALC_DB], check=True)
@@ -567,6 +654,12 @@ def run():
     shot("report-reopened")
     if main.name.endswith("*"):
         raise Failure("opening a file marked it changed")
+
+    log("== a job of three rooms")
+    meeting = os.path.join(WORK_DIR, "meeting.rcf")
+    subprocess.run(["cp", back, meeting], check=True)
+    build_job(main, [office, back, meeting], os.path.join(WORK_DIR, "floor.rcj"))
+
     chord("Control", "q")
     code = ended(program)
     if code != 0:

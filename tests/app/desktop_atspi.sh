@@ -4,7 +4,8 @@
 # desktop_atspi.py (first start, database choice, an office entered by
 # keyboard, both check boxes changed through their Toggle action, save,
 # the saved check boxes, Report against kelvane-calc, units and back, exit,
-# restart, open).
+# restart, open, a job of three rooms built in the Job window and checked
+# against kelvane-calc).
 #
 #   desktop_atspi.sh PROGRAM-FOLDER [SHOTS-FOLDER [WIDTHxHEIGHT]]
 #

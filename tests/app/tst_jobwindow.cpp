@@ -6,6 +6,7 @@
 #include "app/jobwindow.h"
 #include "common/scriptedprompts.h"
 #include "engine/enginefixture.h"
+#include "engine/split.h"
 #include "model/projectfile.h"
 #include "units/units.h"
 
@@ -52,6 +53,36 @@ QString cell(const JobWindow &w, int row, JobColumn column)
 
 QString tenthsText(qint64 tenths) { return QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10); }
 
+qint64 tenthsOf(const QString &figure) { return qRound64(figure.toDouble() * 10); }
+
+// Types `text` into a cell as a user does: F2, everything selected, the
+// text, Enter.
+void typeIntoCell(JobWindow &w, int row, JobColumn column, const QString &text)
+{
+    QTableWidget *table = w.table();
+    table->setFocus();
+    table->setCurrentCell(row, static_cast<int>(column));
+    QTest::keyClick(table, Qt::Key_F2);
+    const QPointer<QLineEdit> editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY2(editor && table->isAncestorOf(editor), "F2 opens the cell's editor");
+    editor->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Delete);
+    else
+        QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view commits and closes the editor after the key press.
+    QTRY_VERIFY_WITH_TIMEOUT(!editor || !editor->isVisible(), 20000);
+}
+
+// The room's supply airflow as the Report panel's split gives it at `celsius`.
+QString flowAt(const ProjectRecord &record, double celsius)
+{
+    LoadDetails details;
+    Recalculate(record, test::Room().caches, UnitSystem::International, ".", &details);
+    return QString::fromStdString(formatFixed(*loadSplit(details, celsius).supplyFlow, 1));
+}
+
 } // namespace
 
 class TestJobWindow : public QObject {
@@ -65,6 +96,8 @@ private Q_SLOTS:
     void saveAndOpen();
     void rowsFollowTheirFiles();
     void enterAndDoubleClickOpenTheRoom();
+    void supplyAirTemperaturePerRoom();
+    void goneWithACellBeingEdited();
 };
 
 void TestJobWindow::buildAJob()
@@ -247,6 +280,102 @@ void TestJobWindow::enterAndDoubleClickOpenTheRoom()
     w.table()->setCurrentCell(2, 0);
     QTest::keyClick(w.table(), Qt::Key_Return);
     QCOMPARE(opened.size(), 2);
+}
+
+// The supply air temperature of each room: the Report screen's until the
+// user types one in the room's cell; it feeds the room's airflow and the
+// block's, in either unit system, and is saved with the job.
+void TestJobWindow::supplyAirTemperaturePerRoom()
+{
+    QTemporaryDir dir;
+    const ProjectRecord small = room(3000);
+    const ProjectRecord large = room(6000);
+    const QString a = writeRoom(dir, QStringLiteral("small.rcf"), small);
+    const QString b = writeRoom(dir, QStringLiteral("large.rcf"), large);
+    ScriptedPrompts prompts;
+    JobWindow w(prompts, nullptr, UnitSystem::International, {});
+    w.addRooms({a, b});
+    w.setRoomCount(1, 2);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const auto supplyCell = [&w](int row) { return w.table()->item(row, static_cast<int>(JobColumn::SupplyAir)); };
+    QCOMPARE(supplyCell(0)->text(), QStringLiteral("13.0"));
+    QVERIFY(supplyCell(0)->font().italic());
+    QCOMPARE(cell(w, 0, JobColumn::SupplyFlow), flowAt(small, 13.0));
+
+    // The Report screen's temperature changes the rooms without their own.
+    w.setProgramSupplyTemperature(15.0);
+    QCOMPARE(supplyCell(1)->text(), QStringLiteral("15.0"));
+    QCOMPARE(cell(w, 1, JobColumn::SupplyFlow), flowAt(large, 15.0));
+
+    typeIntoCell(w, 0, JobColumn::SupplyAir, QStringLiteral("11.5"));
+    QCOMPARE(w.job().rooms.at(0).supplyAirTemperature, std::optional<double>(11.5));
+    QCOMPARE(supplyCell(0)->text(), QStringLiteral("11.5"));
+    QVERIFY(!supplyCell(0)->font().italic());
+    QCOMPARE(cell(w, 0, JobColumn::SupplyFlow), flowAt(small, 11.5));
+    QVERIFY(w.isChanged());
+    // The block's airflow adds the rows' as shown, times the counts.
+    QCOMPARE(cell(w, 2, JobColumn::SupplyFlow),
+             tenthsText(tenthsOf(flowAt(small, 11.5)) + 2 * tenthsOf(flowAt(large, 15.0))));
+    // A room with its own keeps it when the Report screen's changes.
+    w.setProgramSupplyTemperature(14.0);
+    QCOMPARE(supplyCell(0)->text(), QStringLiteral("11.5"));
+    QCOMPARE(supplyCell(1)->text(), QStringLiteral("14.0"));
+
+    // What is no temperature, or outside the range, is refused and the cell shows the room's again.
+    typeIntoCell(w, 0, JobColumn::SupplyAir, QStringLiteral("30"));
+    QCOMPARE(prompts.kinds().last(), QStringLiteral("warning"));
+    QVERIFY(prompts.lastText().contains(QStringLiteral("from 5.0 to 25.0 °C")));
+    typeIntoCell(w, 0, JobColumn::SupplyAir, QStringLiteral("cold"));
+    QVERIFY(prompts.lastText().contains(QStringLiteral("not a temperature")));
+    QCOMPARE(prompts.kinds().size(), 2);
+    QCOMPARE(w.job().rooms.at(0).supplyAirTemperature, std::optional<double>(11.5));
+    QCOMPARE(supplyCell(0)->text(), QStringLiteral("11.5"));
+
+    // A temperature with its unit; in American units the cell is in °F.
+    typeIntoCell(w, 1, JobColumn::SupplyAir, QStringLiteral("55 °F"));
+    QCOMPARE(supplyCell(1)->text(), QStringLiteral("12.8"));
+    w.setUnits(UnitSystem::American);
+    QCOMPARE(supplyCell(1)->text(), QStringLiteral("55.0"));
+    QVERIFY(jobTableHeader(UnitSystem::American).cell(JobColumn::SupplyFlow).find("cu.ft/min") != std::string::npos);
+    typeIntoCell(w, 0, JobColumn::SupplyAir, QStringLiteral("50"));
+    QCOMPARE(supplyCell(0)->text(), QStringLiteral("50.0"));
+    QCOMPARE(*w.job().rooms.at(0).supplyAirTemperature, 10.0);
+
+    // Saved with the job; an emptied cell gives the room the Report screen's again.
+    const QString file = dir.filePath(QStringLiteral("job.rcj"));
+    prompts.answerFile(file);
+    QVERIFY(w.saveAs());
+    JobWindow other(prompts, nullptr, UnitSystem::International, {});
+    QVERIFY(other.openJob(file));
+    QCOMPARE(other.job(), w.job());
+    QCOMPARE(cell(other, 0, JobColumn::SupplyFlow), flowAt(small, 10.0));
+    typeIntoCell(w, 0, JobColumn::SupplyAir, QString());
+    QCOMPARE(w.job().rooms.at(0).supplyAirTemperature, std::nullopt);
+    QCOMPARE(supplyCell(0)->text(), QStringLiteral("57.2"));  // 14 °C
+    QVERIFY(supplyCell(0)->font().italic());
+    QVERIFY(w.isChanged());
+    QVERIFY(prompts.allAnswersUsed());
+}
+
+// A window that goes while a cell is being edited: the editor commits as
+// it loses the focus, after the window's rooms are gone.
+void TestJobWindow::goneWithACellBeingEdited()
+{
+    QTemporaryDir dir;
+    const QString a = writeRoom(dir, QStringLiteral("a.rcf"), room(3000));
+    ScriptedPrompts prompts;
+    auto w = std::make_unique<JobWindow>(prompts, nullptr, UnitSystem::International, JobWindow::Hooks{});
+    w->addRooms({a});
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->table()->setFocus();
+    w->table()->setCurrentCell(0, static_cast<int>(JobColumn::Count));
+    QTest::keyClick(w->table(), Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor && w->table()->isAncestorOf(editor));
+    QTest::keyClicks(editor, QStringLiteral("3"));
+    w.reset();
 }
 
 QTEST_MAIN(TestJobWindow)

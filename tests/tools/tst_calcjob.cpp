@@ -16,8 +16,9 @@ namespace {
 qint64 tenths(const QString &figure) { return qRound64(figure.toDouble() * 10); }
 QString figureText(qint64 tenths) { return QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10); }
 
-// A job of an office twice, an L-shaped room three times, a room whose
-// file is gone and one the screens cannot show; 80 % diversity.
+// A job of an office twice, an L-shaped room three times (its supply air
+// at 11 °C), a room whose file is gone and one the screens cannot show;
+// 80 % diversity.
 QString writeJob(test::CalcFixture &f)
 {
     QDir().mkpath(f.path(u"job/rooms"_s));
@@ -30,7 +31,7 @@ QString writeJob(test::CalcFixture &f)
     job.write(R"({"format": "kelvane-job", "version": "1.0", "title": "Hotel", "customer": "Acme Ltd.",
                   "diversity": 80, "rooms": [
                     {"file": "rooms/office.rcf", "name": "Office", "count": 2, "room type": "office"},
-                    {"file": "rooms/corner.rcf", "name": "Corner suite", "count": 3},
+                    {"file": "rooms/corner.rcf", "name": "Corner suite", "count": 3, "supply air temperature": 11},
                     {"file": "rooms/gone.rcf", "name": "Gone"},
                     {"file": "rooms/odd.rcf", "name": "Odd"}]})");
     return job.fileName();
@@ -90,6 +91,36 @@ void TestCalcJob::jobJson()
     QCOMPARE(block.value(u"statement").toString(), u"sum of room peaks; the plant peak may be lower"_s);
     const double area = 2 * 6.0 * 4.5 + 3 * rooms.at(1).toObject().value(u"floor area m2").toDouble();
     QCOMPARE(block.value(u"floor area m2").toDouble(), area);
+
+    // The split of each room is its report's, at its own supply air
+    // temperature or the one of the settings (13 °C); the block adds the
+    // rows as shown.
+    const QJsonObject officeRow = rooms.at(0).toObject();
+    const QJsonObject cornerRow = rooms.at(1).toObject();
+    QCOMPARE(officeRow.value(u"supply air C").toDouble(), 13.0);
+    QCOMPARE(cornerRow.value(u"supply air C").toDouble(), 11.0);
+    const QJsonObject cornerSplit = projects.at(1).toObject().value(u"split").toObject();
+    QCOMPARE(cornerSplit.value(u"supply air C").toDouble(), 11.0);
+    QCOMPARE(cornerRow.value(u"supply m3/h").toDouble(), cornerSplit.value(u"supply m3/h").toDouble());
+    QCOMPARE(cornerRow.value(u"supply airflow").toString(),
+             QString::number(cornerSplit.value(u"supply m3/h").toDouble(), 'f', 1));
+    QCOMPARE(cornerRow.value(u"sensible").toString(),
+             QString::number(cornerSplit.value(u"sensible W").toDouble(), 'f', 1));
+    QVERIFY(rooms.at(2).toObject().value(u"sensible").isNull());
+    const auto blockSum = [&](const char16_t *key) {
+        return figureText(2 * tenths(officeRow.value(key).toString()) + 3 * tenths(cornerRow.value(key).toString()));
+    };
+    QCOMPARE(block.value(u"sensible").toString(), blockSum(u"sensible"));
+    QCOMPARE(block.value(u"latent").toString(), blockSum(u"latent"));
+    QCOMPARE(block.value(u"supply airflow").toString(), blockSum(u"supply airflow"));
+    QCOMPARE(block.value(u"SHR").toDouble(),
+             static_cast<double>(tenths(blockSum(u"sensible"))) / static_cast<double>(sum));
+    // At 80 %: the sensible part scaled as the total, the latent the rest.
+    const qint64 blockSensible = qRound64(tenths(blockSum(u"sensible")) * 0.8);
+    QCOMPARE(block.value(u"block sensible").toString(), figureText(blockSensible));
+    QCOMPARE(block.value(u"block latent").toString(), figureText(qRound64(sum * 0.8) - blockSensible));
+    QCOMPARE(block.value(u"block supply airflow").toString(),
+             figureText(qRound64(tenths(blockSum(u"supply airflow")) * 0.8)));
 }
 
 void TestCalcJob::jobTextAndCsv()
@@ -123,8 +154,32 @@ void TestCalcJob::jobTextAndCsv()
     const QList<QByteArray> blockLoad = lines[4].chopped(1).split(',');
     QCOMPARE(blockLoad[0], QByteArray("Block load"));
     QCOMPARE(blockLoad[1], QByteArray("diversity 80 %"));
-    QCOMPARE(blockLoad.size(), 12);
+    QCOMPARE(blockLoad.size(), 17);  // and the Job window's five split columns
     QCOMPARE(QString::fromLatin1(blockLoad[11]), figureText(qRound64(tenths(QString::fromLatin1(block[11])) * 0.8)));
+
+    // The split columns: the block row adds the rooms' times their counts;
+    // the block load row splits the block load.
+    QVERIFY(lines[0].endsWith(",rload total,sensible,latent,sensible heat ratio,supply air,supply airflow\r"));
+    QCOMPARE(corner[15], QByteArray("11.0"));
+    QCOMPARE(office[15], QByteArray("13.0"));
+    for (const int c : {12, 13, 16})
+        QCOMPARE(QString::fromLatin1(block[c]),
+                 figureText(2 * tenths(QString::fromLatin1(office[c])) + 3 * tenths(QString::fromLatin1(corner[c]))));
+    QCOMPARE(block[15], QByteArray());
+    QCOMPARE(tenths(QString::fromLatin1(blockLoad[12])) + tenths(QString::fromLatin1(blockLoad[13])),
+             tenths(QString::fromLatin1(blockLoad[11])));
+    QCOMPARE(blockLoad[14], block[14]);  // the diversity leaves the SHR as it is
+    QCOMPARE(QString::fromLatin1(blockLoad[16]), figureText(qRound64(tenths(QString::fromLatin1(block[16])) * 0.8)));
+
+    // The text table has the columns, and the block's split lines.
+    QVERIFY(out.contains(QRegularExpression(u"\nRoom +Count +Floor area \\(m²\\) +Total load \\(W\\) +Sensible \\(W\\) "
+                                            u"+Latent \\(W\\) +SHR +Supply air \\(°C\\) +Supply airflow \\(m³/h\\) "_s)));
+    QVERIFY(out.contains(u"\nOf the block load: sensible "_s));
+    QVERIFY(out.contains(u"\nSupply airflow: "_s));
+
+    const auto captions = f.run({u"--db"_s, f.database(), u"--format=csv"_s, u"--headers=captions"_s, job});
+    QVERIFY(captions.out.left(captions.out.indexOf('\n'))
+                .endsWith("Sensible (W),Latent (W),SHR,Supply air (°C),Supply airflow (m³/h)\r"));
 }
 
 void TestCalcJob::jobRefused_data()

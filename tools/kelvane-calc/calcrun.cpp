@@ -141,6 +141,7 @@ struct RoomInput {
     std::string name;  // UTF-8: the job's name for it, else the file as given
     int count = 1;
     RoomType roomType = RoomType::Unspecified;
+    std::optional<double> supplyAirTemperature;  // °C, the job's for this room
 };
 
 struct Inputs {
@@ -174,7 +175,8 @@ Result<Inputs> roomInputs(const CalcOptions &options, Messages &messages, bool &
             if (!job)
                 return Error{0, job.error().text};
             for (const JobRoom &room : job.value().rooms)
-                inputs.rooms.push_back({fileBytes(room.file), room.name.toStdString(), room.count, room.roomType});
+                inputs.rooms.push_back({fileBytes(room.file), room.name.toStdString(), room.count, room.roomType,
+                                        room.supplyAirTemperature});
             inputs.job = std::move(job.value());
         } else if (info.isDir()) {
             const QStringList names =
@@ -186,10 +188,10 @@ Result<Inputs> roomInputs(const CalcOptions &options, Messages &messages, bool &
             }
             for (const QString &name : names) {
                 const std::string file = fileBytes(QDir(path).filePath(name));
-                inputs.rooms.push_back({file, utf8Name(file), 1, options.roomType});
+                inputs.rooms.push_back({file, utf8Name(file), 1, options.roomType, {}});
             }
         } else {
-            inputs.rooms.push_back({arg, utf8Name(arg), 1, options.roomType});
+            inputs.rooms.push_back({arg, utf8Name(arg), 1, options.roomType, {}});
         }
     }
     return inputs;
@@ -254,12 +256,14 @@ int runCalc(const CalcOptions &options, const ProgramFolders &folders, std::ostr
         const std::string &file = input.file;
         const std::string name = utf8Name(file);
         const OpenedRoom room = openRoom(file, units, catalog);
+        // A job's room has its own supply air temperature, or the one given.
+        const double supply = jobRoomSupplyTemperature(input.supplyAirTemperature, start.value().supplyTemperature);
         // The room's row as the Job window shows it.
         const JobRoomResult evaluated = room.outcome == RoomOutcome::Opened
-                                            ? evaluateJobRoom(room.session, catalog, separator)
-                                            : evaluateJobRoom(file, units, catalog, separator);
+                                            ? evaluateJobRoom(room.session, catalog, supply, separator)
+                                            : evaluateJobRoom(file, units, catalog, supply, separator);
         loads.push_back(jobRoomLoad(evaluated, input.count));
-        table.rooms.push_back({name, input.count, evaluated.state, evaluated.message, evaluated.size,
+        table.rooms.push_back({name, input.count, evaluated.state, evaluated.message, evaluated.size, evaluated.split,
                                jobTableRow(input.name, input.count, evaluated, units, separator)});
         if (room.outcome == RoomOutcome::Unreadable) {
             messages.say(name, room.message);
@@ -278,7 +282,6 @@ int runCalc(const CalcOptions &options, const ProgramFolders &folders, std::ostr
             }
             messages.say(name, room.message + " The file is reported as a new default project, as Kelvane shows it.");
         }
-        const double supply = start.value().supplyTemperature;
         const RoomTexts texts = roomTexts(room.session, separator, supply, products);
         if (const auto &missing = texts.details.design.missing; !missing.empty()) {
             std::string names;
@@ -289,7 +292,7 @@ int runCalc(const CalcOptions &options, const ProgramFolders &folders, std::ostr
             failed = failed || options.strict;
         }
         writer->room({file, room.outcome == RoomOutcome::Replaced ? std::string_view(room.message) : std::string_view(),
-                      texts, input.roomType, input.name, input.count});
+                      texts, input.roomType, input.name, input.count, &table.rooms.back().row});
         if (pdf)
             pdf->add(room.session, separator == localeSeparator ? texts : roomTexts(room.session, localeSeparator, supply, products),
                      input.roomType);

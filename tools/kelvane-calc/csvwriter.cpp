@@ -2,7 +2,10 @@
 // header row of print table field names; with several files a last row
 // "Sum" adds up each column. With the sizing columns the row goes on with
 // the equipment size and the plausibility notes; the "Sum" row leaves
-// those empty. RFC 4180: CRLF line ends, a field with a
+// those empty. A job's rows end on the Job window's split columns
+// (sensible, latent, SHR, supply air, supply airflow, as that table shows
+// them), in which the "Block" row holds the block's sums and the "Block
+// load" row the split of the block load. RFC 4180: CRLF line ends, a field with a
 // comma, a quote or a line break is quoted and its quotes doubled.
 
 #include "engine/split.h"
@@ -36,6 +39,15 @@ constexpr std::array<std::string_view, 9> kSizingColumns = {
 constexpr std::array<std::string_view, 9> kSizingCaptions = {
     "Load (kW)", "Load (BTU/h)", "Load (tons)", "Next Nominal Unit (kW)", "Next Nominal Unit (BTU/h)",
     "Floor Area (m²)", "Load per Floor Area (W/m²)", "Load per Floor Area (BTU/h per sq ft)", "Notes"};
+
+// The Job window's columns a job's rows end on, by field name.
+constexpr std::array<std::pair<JobColumn, std::string_view>, 5> kJobColumns = {{
+    {JobColumn::Sensible, "sensible"},
+    {JobColumn::Latent, "latent"},
+    {JobColumn::SensibleHeatRatio, "sensible heat ratio"},
+    {JobColumn::SupplyAir, "supply air"},
+    {JobColumn::SupplyFlow, "supply airflow"},
+}};
 
 // A report column by the Report screen's caption of its row and the
 // unit of its figures: "Enclosures (temp. diff.) (W)". The two tables
@@ -93,6 +105,11 @@ public:
                 header += csvField(column);
             }
         }
+        if (m_options.job) {
+            const JobTableRow captionsRow = jobTableHeader(units);
+            for (const auto &[column, field] : kJobColumns)
+                header += ',' + csvField(captions ? captionsRow.cell(column) : std::string(field));
+        }
         m_out << header << "\r\n";
     }
 
@@ -110,6 +127,8 @@ public:
         }
         if (m_options.csvSizing)
             sizing(line, room.texts, room.roomType);
+        if (m_options.job && room.row)
+            jobCells(line, *room.row);
         m_out << line << "\r\n";
     }
 
@@ -126,6 +145,7 @@ public:
             line += ',' + sum.text();
         if (m_options.csvSizing)
             line += std::string(kSplitColumns.size() + kSizingColumns.size(), ',');
+        jobCells(line, table.blockRow);
         m_out << line << "\r\n";
 
         // file, room, count, then the figures: only the total load is the block's.
@@ -136,6 +156,11 @@ public:
             sizingFigures(line, table.block.size);
             line += ',' + csvField(kBlockHonesty);
         }
+        const BlockFigures &b = table.block;
+        const auto n = [](double v, int decimals) { return formatFixed(v, decimals, "."); };
+        line += ',' + n(b.blockSensible, 1) + ',' + n(b.blockLatent, 1) + ',' +
+                (b.sensibleHeatRatio ? n(*b.sensibleHeatRatio, 2) : std::string("none")) + ",," +
+                n(b.blockSupplyFlow, 1);
         m_out << line << "\r\n";
     }
 
@@ -152,6 +177,12 @@ public:
     }
 
 private:
+    static void jobCells(std::string &line, const JobTableRow &row)
+    {
+        for (const auto &[column, field] : kJobColumns)
+            line += ',' + csvField(row.cell(column));
+    }
+
     void sizing(std::string &line, const RoomTexts &texts, RoomType roomType) const
     {
         splitFigures(line, texts.split);

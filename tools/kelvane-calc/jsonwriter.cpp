@@ -315,6 +315,26 @@ void appendTableRoom(std::string &s, const RoomTableEntry &room)
     numberMember(s, ", ", "W/m2", counted && e.floorArea > 0.0 ? std::optional<double>(e.wattsPerSquareMetre) : std::nullopt);
     numberMember(s, ", ", "nominal kW", counted ? e.nominalKilowatts : std::nullopt);
     numberMember(s, ", ", "nominal BTU/h", counted ? e.nominalBtuh : std::nullopt);
+    // The split as the row shows it (the unit system's unit), then in W
+    // and m³/h.
+    const LoadSplit &p = room.split;
+    const auto cell = [&](std::string_view key, JobColumn column) {
+        s += ", ";
+        appendString(s, key);
+        s += ": ";
+        if (counted)
+            appendString(s, room.row.cell(column));
+        else
+            s += "null";
+    };
+    cell("sensible", JobColumn::Sensible);
+    cell("latent", JobColumn::Latent);
+    cell("supply airflow", JobColumn::SupplyFlow);
+    numberMember(s, ", ", "sensible W", shown(p.sensible));
+    numberMember(s, ", ", "latent W", shown(p.latent));
+    numberMember(s, ", ", "SHR", counted ? p.sensibleHeatRatio : std::nullopt);
+    numberMember(s, ", ", "supply air C", shown(p.supplyTemperature));
+    numberMember(s, ", ", "supply m3/h", counted ? p.supplyFlow : std::nullopt);
     s += '}';
 }
 
@@ -329,6 +349,17 @@ void appendBlock(std::string &s, std::string_view indent, const RoomTable &table
     member(s, ", ", "sum of room peaks", table.blockRow.cell(JobColumn::TotalLoad));
     numberMember(s, ", ", "diversity", b.diversityPercent);
     member(s, ", ", "block load", formatFixed(b.blockLoad, 1, "."));
+    s += ",\n";
+    s += indent;
+    // The split's sums as the block row shows them, and of the block load.
+    member(s, "", "sensible", table.blockRow.cell(JobColumn::Sensible));
+    member(s, ", ", "latent", table.blockRow.cell(JobColumn::Latent));
+    numberMember(s, ", ", "SHR", b.sensibleHeatRatio);
+    member(s, ", ", "supply airflow", table.blockRow.cell(JobColumn::SupplyFlow));
+    numberMember(s, ", ", "rooms without airflow", b.withoutAirflow);
+    member(s, ", ", "block sensible", formatFixed(b.blockSensible, 1, "."));
+    member(s, ", ", "block latent", formatFixed(b.blockLatent, 1, "."));
+    member(s, ", ", "block supply airflow", formatFixed(b.blockSupplyFlow, 1, "."));
     s += ",\n";
     s += indent;
     numberMember(s, "", "load W", e.watts);

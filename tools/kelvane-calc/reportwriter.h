@@ -23,6 +23,7 @@ struct RoomEntry {
     RoomType roomType = RoomType::Unspecified;  // the band of its plausibility notes
     std::string_view name = {};                 // a job's room: its name and count
     int count = 1;
+    const JobTableRow *row = nullptr;           // its row of the room table
 };
 
 // The room table of a job, or of several files, as the Job window shows
@@ -33,6 +34,7 @@ struct RoomTableEntry {
     JobRoomState state = JobRoomState::Missing;
     std::string message;
     EquipmentSize size;
+    LoadSplit split;
     JobTableRow row;
 };
 
