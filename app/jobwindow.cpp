@@ -6,6 +6,7 @@
 #include "units/typedtext.h"
 #include "units/units.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -66,7 +67,7 @@ JobWindow::JobWindow(UserPrompts &prompts, const ReferenceCatalog *catalog, Unit
       m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("frmJob"));
-    setAccessibleName(QStringLiteral("Job"));
+    // Its accessible name is its title: the job's file and whether it changed.
     buildControls();
     m_watcher = new QFileSystemWatcher(this);
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString &path) {
@@ -760,9 +761,10 @@ void JobWindow::closeEvent(QCloseEvent *event)
 
 bool JobWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // Enter opens the room, as a double-click does; a cell being edited
-    // has the focus in its editor and takes its own Enter.
-    if (watched == m_table && event->type() == QEvent::KeyPress) {
+    // Enter opens the room, as a double-click does. A cell being edited
+    // has the focus in its editor, which ends the edit on Enter and passes
+    // the key on to the table: that Enter opens nothing.
+    if (watched == m_table && event->type() == QEvent::KeyPress && QApplication::focusWidget() == m_table) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             openRoom(selectedRoom());

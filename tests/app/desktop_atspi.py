@@ -170,7 +170,7 @@ def keys(text):
 
 
 KEYSYMS = {"Return": 0xFF0D, "Tab": 0xFF09, "Escape": 0xFF1B, "Home": 0xFF50, "Down": 0xFF54,
-           "Up": 0xFF52, "End": 0xFF57, "F1": 0xFFBE, "F3": 0xFFC0, "BackSpace": 0xFF08,
+           "Up": 0xFF52, "Right": 0xFF53, "End": 0xFF57, "F1": 0xFFBE, "F3": 0xFFC0, "BackSpace": 0xFF08,
            }
 
 
@@ -535,8 +535,10 @@ def build_job(main, rooms, job_file):
              lambda: [row[ROOM] for row in table_rows(table)] == names + ["Block total"])
     wait_for("the caption to mark the job changed", lambda: job.name.endswith(" *"))
 
-    # The last room added is the current one: Right to its count, type, Enter.
-    focus(table)
+    # The table follows the diversity factor in the tab order; the last
+    # room added is its current row: Right to its count, type, Enter.
+    focus(control(job, "Diversity factor"))
+    key("Tab")
     key("Right")
     keys("4")
     key("Return")

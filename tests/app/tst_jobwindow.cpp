@@ -280,6 +280,11 @@ void TestJobWindow::enterAndDoubleClickOpenTheRoom()
     w.table()->setCurrentCell(2, 0);
     QTest::keyClick(w.table(), Qt::Key_Return);
     QCOMPARE(opened.size(), 2);
+    // Enter that ends the edit of a cell (the editor passes the key on to
+    // the table) opens nothing either.
+    typeIntoCell(w, 0, JobColumn::Count, QStringLiteral("3"));
+    QCOMPARE(w.job().rooms.at(0).count, 3);
+    QCOMPARE(opened.size(), 2);
 }
 
 // The supply air temperature of each room: the Report screen's until the

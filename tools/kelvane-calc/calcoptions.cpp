@@ -125,10 +125,12 @@ Prints the cooling load report of each project file, with the figures the
 Report screen of Kelvane shows after opening that file, and with several
 files a summary of every room and the sum. A folder stands for every
 project file (*.rcf) in it, sorted by name. A job file (given alone)
-stands for its rooms, each with the room type the job chose for it, and
-adds the job's room table and block total: each room's total load times
-its count, added up (the sum of room peaks; the plant peak may be lower),
-and the block load after the job's diversity factor.
+stands for its rooms, each with the room type and the supply air
+temperature the job chose for it, and adds the job's room table and block
+total: each room's total load times its count, added up (the sum of room
+peaks; the plant peak may be lower), and the block load after the job's
+diversity factor; the room table shows each room's sensible and latent
+load, SHR, supply air temperature and supply airflow, added up as well.
 
 Options:
   --db FILE          reference database (insulation, fenestration and city
@@ -150,7 +152,10 @@ Options:
                        "file", and the last rows are "Block" (each column
                        times the counts, added up) and "Block load" (the
                        total after the diversity factor, which the "room"
-                       column names). Decimal point, RFC 4180 quoting.
+                       column names); each row of a job ends on "sensible",
+                       "latent", "sensible heat ratio", "supply air" and
+                       "supply airflow" as the room table shows them.
+                       Decimal point, RFC 4180 quoting.
                      json: {"projects": [...], "failed": [...]} and, with
                        several files, "summary". Each project holds "file",
                        "error", "incomplete" and every report text by its
@@ -187,7 +192,8 @@ Options:
                      the report's unit (°C, or °F with us). Default: the one
                      set on Kelvane's Report screen (settings group
                      "Report", "SupplyAirTemperature", °C), else 13 °C
-                     (55 °F); kept within 5 to 25 °C.
+                     (55 °F); kept within 5 to 25 °C. A job's room with
+                     a supply air temperature of its own keeps it.
   --strict           a project name (city, insulation, fenestration product)
                      that the reference database lacks is an error: the file
                      is still reported, the exit status is 1.
