@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -84,7 +85,6 @@ JobWindow::JobWindow(UserPrompts &prompts, const ReferenceCatalog *catalog, Unit
     m_changeTimer.setInterval(100);
     connect(&m_changeTimer, &QTimer::timeout, this, &JobWindow::roomFilesChanged);
     showAll();
-    resize(1000, 600);
 }
 
 JobWindow::~JobWindow()
@@ -649,8 +649,13 @@ void JobWindow::showAll()
     m_showing = true;
     const JobTableRow header = jobTableHeader(m_units);
     QStringList captions;
-    for (const std::string &caption : header.cells)
-        captions << qtext(caption);
+    for (const std::string &caption : header.cells) {
+        // The unit on a line of its own keeps the twelve columns narrow.
+        QString text = qtext(caption);
+        if (const qsizetype unit = text.lastIndexOf(QStringLiteral(" (")); unit > 0)
+            text[unit] = u'\n';
+        captions << text;
+    }
     m_table->setHorizontalHeaderLabels(captions);
     if (QTableWidgetItem *supply = m_table->horizontalHeaderItem(kSupplyColumn))
         supply->setToolTip(QStringLiteral("The temperature of the air the unit blows into the room: it sets the "
@@ -665,6 +670,18 @@ void JobWindow::showAll()
     updateCaption();
     selectionChanged();
     m_table->resizeColumnsToContents();
+    // A window about to be shown is as wide as its table, where the screen allows.
+    if (!isVisible())
+        resize(fittingSize());
+}
+
+QSize JobWindow::fittingSize() const
+{
+    int width = 2 * m_table->frameWidth() + m_table->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < m_table->columnCount(); ++c)
+        width += m_table->columnWidth(c);
+    const QMargins margins = layout()->contentsMargins();
+    return {width + margins.left() + margins.right(), std::max(600, layout()->sizeHint().height())};
 }
 
 void JobWindow::showRow(int row)
@@ -744,6 +761,8 @@ void JobWindow::showBlock()
     for (const std::string &line : blockLines(m_block, m_units))
         lines << qtext(line);
     m_blockText->setText(lines.join(u'\n'));
+    // Its name says what it is; a screen reader reads the lines from the description.
+    m_blockText->setAccessibleDescription(m_blockText->text());
 }
 
 // --- window --------------------------------------------------------------

@@ -116,6 +116,7 @@ private:
     void showBlock();
     void showAll();
     void showHeaderFields();
+    QSize fittingSize() const;
     void setChanged(bool changed);
     void updateCaption();
     void watchRooms();

@@ -556,7 +556,7 @@ def build_job(main, rooms, job_file):
     rows = table_rows(table)
     label = control(job, "Block total", "label")
     statement = "Block total: %s W for 6 rooms (sum of room peaks; the plant peak may be lower)" % rows[3][TOTAL]
-    wait_for("the block lines", lambda: text_of(label).startswith(statement))
+    wait_for("the block lines", lambda: label.description.startswith(statement))
     shot("job")
 
     chord("Control", "s")

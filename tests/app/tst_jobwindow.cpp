@@ -141,7 +141,9 @@ void TestJobWindow::buildAJob()
     QCOMPARE(w.job().diversityPercent, 75);
     QCOMPARE(w.block().blockLoad, static_cast<double>(qRound64(sum * 0.75)) / 10.0);
     QCOMPARE(cell(w, 2, JobColumn::TotalLoad), tenthsText(sum));
-    QVERIFY(w.findChild<QLabel *>(QStringLiteral("lblBlock"))->text().contains(QStringLiteral("Diversity factor: 75 %")));
+    const QLabel *blockLines = w.findChild<QLabel *>(QStringLiteral("lblBlock"));
+    QVERIFY(blockLines->text().contains(QStringLiteral("Diversity factor: 75 %")));
+    QCOMPARE(blockLines->accessibleDescription(), blockLines->text());
 
     w.selectRoom(1);
     w.moveSelectedRoom(-1);
