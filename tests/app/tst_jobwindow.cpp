@@ -4,12 +4,16 @@
 
 #include "common/testbase.h"
 #include "app/jobwindow.h"
+#include "app/mainwindow.h"
+#include "app/program.h"
 #include "common/scriptedprompts.h"
 #include "engine/enginefixture.h"
 #include "engine/split.h"
 #include "model/projectfile.h"
+#include "tempsettings.h"
 #include "units/units.h"
 
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -98,6 +102,7 @@ private Q_SLOTS:
     void enterAndDoubleClickOpenTheRoom();
     void supplyAirTemperaturePerRoom();
     void goneWithACellBeingEdited();
+    void followsTheReportScreensSupplyAir();
 };
 
 void TestJobWindow::buildAJob()
@@ -383,6 +388,36 @@ void TestJobWindow::goneWithACellBeingEdited()
     QVERIFY(editor && w->table()->isAncestorOf(editor));
     QTest::keyClicks(editor, QStringLiteral("3"));
     w.reset();
+}
+
+// In the program, the rooms without a supply air temperature of their own
+// follow the Report screen's box, in a Job window opened before the change
+// and after it.
+void TestJobWindow::followsTheReportScreensSupplyAir()
+{
+    test::TempSettings settings;
+    settings.write("Databasefile", QStringLiteral("kelvane.mdb"));
+    settings.write("Units", QStringLiteral("0"));
+    QTemporaryDir dir;
+    const QString programDir = qEnvironmentVariable("KELVANE_PROGRAM_DIR");
+    for (const char *name : {"kelvane.mdb", "kelvanena.mdb", "kelvprint.mdb", "kelvprint.rpt"})
+        QFile::copy(QDir(programDir).filePath(QString::fromLatin1(name)), dir.filePath(QString::fromLatin1(name)));
+    const ProjectRecord record = room(3000);
+    const QString a = writeRoom(dir, QStringLiteral("a.rcf"), record);
+    ScriptedPrompts prompts;
+    Program program(StartupValues{dir.path() + u'/', dir.filePath(QStringLiteral("kelvane.mdb")),
+                                  UnitSystem::International},
+                    prompts);
+    auto *supply = program.window().findChild<QDoubleSpinBox *>(QStringLiteral("txtSupplyAirTemperature"));
+    QVERIFY(supply);
+    supply->setValue(16.0);
+    JobWindow &w = program.window().jobWindow();
+    w.addRooms({a});
+    QCOMPARE(cell(w, 0, JobColumn::SupplyAir), QStringLiteral("16.0"));
+    QCOMPARE(cell(w, 0, JobColumn::SupplyFlow), flowAt(record, 16.0));
+    supply->setValue(12.5);
+    QCOMPARE(cell(w, 0, JobColumn::SupplyAir), QStringLiteral("12.5"));
+    QCOMPARE(cell(w, 0, JobColumn::SupplyFlow), flowAt(record, 12.5));
 }
 
 QTEST_MAIN(TestJobWindow)
