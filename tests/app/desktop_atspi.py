@@ -521,8 +521,18 @@ def build_job(main, rooms, job_file):
     builds it: File > New Job..., Add Rooms... with the three files at
     once, one count changed in its cell; the block total row against the
     rows added up by hand, and the saved job against kelvane-calc."""
-    menu("f", "j")
-    job = wait_for("the Job window", lambda: top_window(JOB_TITLE + "Untitled job"), timeout=60)
+    # On a loaded machine the menu may not be open yet when the letter
+    # comes: then the keys are pressed again.
+    job = None
+    for attempt in range(3):
+        menu("f", "j")
+        try:
+            job = wait_for("the Job window", lambda: top_window(JOB_TITLE + "Untitled job"), timeout=20)
+            break
+        except Failure:
+            if attempt == 2:
+                raise
+            key("Escape")
     wait_for("the Job window to be active", lambda: active(job), timeout=60)
     table = control(job, "Rooms", "table")
     if len(table_rows(table)) != 1:
