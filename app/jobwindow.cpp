@@ -160,7 +160,7 @@ void JobWindow::buildControls()
 
     auto *buttons = new QHBoxLayout;
     auto *add = button(QStringLiteral("cmdAddRooms"), QStringLiteral("&Add Rooms..."), QStringLiteral("Add rooms"), this);
-    auto *current = button(QStringLiteral("cmdAddCurrent"), QStringLiteral("Add &Current Project"),
+    auto *current = button(QStringLiteral("cmdAddCurrent"), QStringLiteral("Add Current &Project"),
                            QStringLiteral("Add the current project"), this);
     auto *remove = button(QStringLiteral("cmdRemoveRoom"), QStringLiteral("&Remove"), QStringLiteral("Remove room"), this);
     auto *up = button(QStringLiteral("cmdMoveUp"), QStringLiteral("Move &Up"), QStringLiteral("Move room up"), this);
@@ -173,7 +173,7 @@ void JobWindow::buildControls()
     for (const RoomTypeBand &band : roomTypeBands())
         m_roomType->addItem(band.type == RoomType::Unspecified ? QStringLiteral("any room") : qtext(band.caption),
                             static_cast<int>(band.type));
-    auto *typeLabel = new QLabel(QStringLiteral("Room &type:"), this);
+    auto *typeLabel = new QLabel(QStringLiteral("Room t&ype:"), this);
     typeLabel->setBuddy(m_roomType);
     for (QWidget *w : std::initializer_list<QWidget *>{add, current, remove, up, down, open})
         buttons->addWidget(w);

@@ -486,6 +486,10 @@ def dialogs(main):
     keys("wool")
     key("Return")
     wait_for("the first wool", lambda: text_of(name) == "Glass wool batt 100")
+    # F3 goes to the editor only once it has the keyboard back from the
+    # closing Find Record dialog; a loaded machine may take a while.
+    wait_for("the Find Record dialog to close", lambda: not showing(query))
+    wait_for("the insulation editor to be active again", lambda: active(editor), timeout=60)
     for expected in ("Glass wool batt 150", "Glass wool board HD"):
         key("F3")
         wait_for("Find Next to reach %r" % expected, lambda: text_of(name) == expected)

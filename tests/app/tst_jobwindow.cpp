@@ -13,6 +13,7 @@
 #include "tempsettings.h"
 #include "units/units.h"
 
+#include <QAbstractButton>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +104,7 @@ private Q_SLOTS:
     void supplyAirTemperaturePerRoom();
     void goneWithACellBeingEdited();
     void followsTheReportScreensSupplyAir();
+    void accessKeysAreDistinct();
 };
 
 void TestJobWindow::buildAJob()
@@ -418,6 +420,28 @@ void TestJobWindow::followsTheReportScreensSupplyAir()
     supply->setValue(12.5);
     QCOMPARE(cell(w, 0, JobColumn::SupplyAir), QStringLiteral("12.5"));
     QCOMPARE(cell(w, 0, JobColumn::SupplyFlow), flowAt(record, 12.5));
+}
+
+// Every Alt+letter of the window reaches one control.
+void TestJobWindow::accessKeysAreDistinct()
+{
+    ScriptedPrompts prompts;
+    JobWindow w(prompts, nullptr, UnitSystem::International, {});
+    QStringList texts;
+    for (const QLabel *label : w.findChildren<QLabel *>())
+        texts << label->text();
+    for (const QAbstractButton *button : w.findChildren<QAbstractButton *>())
+        texts << button->text();
+    QMap<QChar, QString> keys;
+    for (const QString &text : texts) {
+        const qsizetype amp = text.indexOf(u'&');
+        if (amp < 0 || amp + 1 >= text.size())
+            continue;
+        const QChar key = text.at(amp + 1).toLower();
+        QVERIFY2(!keys.contains(key), qPrintable(QStringLiteral("Alt+%1: \"%2\" and \"%3\"").arg(key, keys.value(key), text)));
+        keys.insert(key, text);
+    }
+    QVERIFY(keys.size() >= 10);
 }
 
 QTEST_MAIN(TestJobWindow)
