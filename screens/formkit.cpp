@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -151,13 +153,19 @@ QComboBox *referenceDropDown(const QString &name, QAbstractItemModel *model, int
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setMinimumContentsLength(minimumChars);
     list->setMaxVisibleItems(20);
-    // A plain drop-down under the box: the menu-like popup some styles use
-    // measures every entry each time it opens.
-    list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     if (auto *view = qobject_cast<QListView *>(list->view()))
         view->setUniformItemSizes(true);
     list->setModel(model);
     makeSearchable(list);
+    // A plain drop-down under the box: the menu-like popup some styles use
+    // measures every entry each time it opens. Most styles give an editable
+    // box the plain one anyway; a style sheet, which costs every box a
+    // style of its own, only where this one would not.
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = list->isEditable();
+    if (list->style()->styleHint(QStyle::SH_ComboBox_Popup, &option, list))
+        list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     list->setCurrentIndex(-1);
     return list;
 }
