@@ -1,0 +1,33 @@
+#include "shared/widgets/wheelguard.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace kelvane {
+namespace {
+
+class WheelGuard : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        const auto *control = qobject_cast<QWidget *>(watched);
+        if (!control || control->hasFocus())
+            return false;
+        // Not taken here: the event goes on to the page around it.
+        event->ignore();
+        return true;
+    }
+};
+
+} // namespace
+
+void takeWheelOnlyWithFocus(QWidget &control)
+{
+    static WheelGuard guard;
+    control.setFocusPolicy(Qt::StrongFocus);
+    control.installEventFilter(&guard);
+}
+
+} // namespace kelvane
