@@ -198,6 +198,8 @@ void JobWindow::buildControls()
     connect(saveKey, &QShortcut::activated, this, [this] { this->save(); });
     auto *closeKey = new QShortcut(QKeySequence::Close, this);
     connect(closeKey, &QShortcut::activated, this, [this] { this->close(); });
+    auto *helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(helpKey, &QShortcut::activated, this, [this] { m_prompts.showHelp(kJobHelpContext); });
 }
 
 // --- the job as a document ---------------------------------------------

@@ -27,7 +27,7 @@ SplitSection::SplitSection() : DetailsSection(QStringLiteral("fraSplit"), QStrin
 {
     const QFont regular = regularFont();
 
-    auto *supplyLabel = new QLabel(QStringLiteral("Supply &air:"));
+    auto *supplyLabel = new QLabel(QStringLiteral("&Supply air:"));
     supplyLabel->setFont(regular);
     m_supply = new QDoubleSpinBox;
     m_supply->setObjectName(QStringLiteral("txtSupplyAirTemperature"));

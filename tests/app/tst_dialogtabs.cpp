@@ -1,7 +1,9 @@
-// The tab chain of every dialog and secondary window the program opens,
-// walked as a user walks it: Tab after Tab from where the focus lands,
-// every stop a control the user can see and use, until the focus comes
-// back to where it started; then the same backwards with Shift+Tab.
+// The keyboard's ways through the program's windows. The tab chain of
+// every dialog and secondary window the program opens, walked as a user
+// walks it: Tab after Tab from where the focus lands, every stop a control
+// the user can see and use, until the focus comes back to where it
+// started; then the same backwards with Shift+Tab. And the access keys
+// (Alt and a letter) of each screen: no two alike.
 
 #include "app/databasechoicedialog.h"
 #include "app/help/helpwindow.h"
@@ -25,6 +27,8 @@
 #include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -34,6 +38,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <algorithm>
@@ -245,6 +250,9 @@ private Q_SLOTS:
     void init() { failOnUnexpectedWarnings(); }
     void everyStopIsAVisibleControl_data();
     void everyStopIsAVisibleControl();
+    void accessKeysOfAScreenDiffer_data();
+    void accessKeysOfAScreenDiffer();
+    void helpKeyInTheJobWindow();
 };
 
 void TestDialogTabs::everyStopIsAVisibleControl_data()
@@ -327,6 +335,76 @@ void TestDialogTabs::everyStopIsAVisibleControl()
     if (window == QLatin1String("print preview"))
         QEXPECT_FAIL("print preview", "the preview's frame and page view, left to the printing rework", Continue);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void TestDialogTabs::accessKeysOfAScreenDiffer_data()
+{
+    QTest::addColumn<QString>("screen");
+    for (const char *name : {"Enclosures", "Fenestration", "Regime", "Report"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// Alt and a letter goes to one control: two alike only move the focus
+// between them, and neither acts.
+void TestDialogTabs::accessKeysOfAScreenDiffer()
+{
+    QFETCH(QString, screen);
+    Running r;
+    QVERIFY(QTest::qWaitForWindowActive(&r.window()));
+    r.window().ButtonClick(screen);
+    if (screen == QLatin1String("Report")) {
+        auto *panel = r.window().findChild<QToolButton *>(QStringLiteral("cmdDetails"));
+        QVERIFY(panel);
+        if (!panel->isChecked())
+            panel->click();
+    }
+    const auto key = [](const QString &text) {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text.at(i) == u'&') {
+                if (text.at(i + 1) != u'&')
+                    return text.at(i + 1).toUpper();
+                ++i;
+            }
+        }
+        return QChar();
+    };
+    QMap<QChar, QString> taken;
+    for (QAction *menu : r.window().menuBar()->actions())
+        taken.insert(key(menu->text()), QStringLiteral("menu ") + menu->text());
+    for (QWidget *w : r.window().findChildren<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        QString text;
+        if (auto *button = qobject_cast<QAbstractButton *>(w))
+            text = button->text();
+        else if (auto *label = qobject_cast<QLabel *>(w); label && label->buddy())
+            text = label->text();
+        const QChar letter = key(text);
+        if (letter.isNull())
+            continue;
+        QVERIFY2(!taken.contains(letter), qPrintable(QStringLiteral("Alt+%1: %2 and %3")
+                                                         .arg(letter, taken.value(letter), text)));
+        taken.insert(letter, text);
+    }
+}
+
+// F1 in the Job window opens the topic on jobs, as it does in the other
+// windows for theirs.
+void TestDialogTabs::helpKeyInTheJobWindow()
+{
+    Running r;
+    QVERIFY(QTest::qWaitForWindowActive(&r.window()));
+    trigger(r, "mnuFileNewJob");
+    JobWindow *job = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        job = job ? job : qobject_cast<JobWindow *>(w);
+    QVERIFY(job);
+    QVERIFY(QTest::qWaitForWindowActive(job));
+    r.prompts.clear();
+    QTest::keyClick(job->windowHandle(), Qt::Key_F1);
+    QCOMPARE(r.prompts.kinds(), QStringList{QStringLiteral("help")});
+    QCOMPARE(r.prompts.lastText(), QString::number(kJobHelpContext));
+    job->hide();
 }
 
 QTEST_MAIN(TestDialogTabs)
