@@ -260,7 +260,8 @@ void TestDialogTabs::everyStopIsAVisibleControl_data()
     QTest::addColumn<QString>("window");
     for (const char *name : {"insulation editor", "fenestration product editor", "city editor", "find record",
                              "about", "database choice at the first start", "database choice again", "help",
-                             "job, empty", "job with rooms", "print setup", "print preview"})
+                             "job, empty", "job with rooms", "print setup", "print preview",
+                             "main window, Report with its panel"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -320,6 +321,13 @@ void TestDialogTabs::everyStopIsAVisibleControl()
         }
         fault = checkTabChain(job);
         job->hide();
+    } else if (window == QLatin1String("main window, Report with its panel")) {
+        r.window().ButtonClick(QStringLiteral("Report"));
+        auto *panel = r.window().findChild<QToolButton *>(QStringLiteral("cmdDetails"));
+        QVERIFY(panel);
+        if (!panel->isChecked())
+            panel->click();
+        fault = checkTabChain(&r.window());
     } else if (window == QLatin1String("print preview")) {
         r.prompts.answerPrinter(true);
         fault = checkModal([&] { trigger(r, "mnuFilePrintSetup"); });
