@@ -15,10 +15,10 @@
 
 #include <QGroupBox>
 
-class QVBoxLayout;
-
 #include <string>
 #include <vector>
+
+class QVBoxLayout;
 
 namespace kelvane {
 

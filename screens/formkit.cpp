@@ -82,7 +82,6 @@ public:
     explicit DropDown(QWidget *parent) : QComboBox(parent) { takeWheelOnlyWithFocus(*this); }
 
 protected:
-
     // A searched list holds what the user typed only while they type:
     // leaving it, or Esc, shows its entry again, so the box never shows a
     // name the record does not hold.

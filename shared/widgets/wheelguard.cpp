@@ -8,6 +8,8 @@ namespace {
 
 class WheelGuard : public QObject {
 public:
+    explicit WheelGuard(QObject *owner) : QObject(owner) {}
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::Wheel)
@@ -25,9 +27,8 @@ public:
 
 void takeWheelOnlyWithFocus(QWidget &control)
 {
-    static WheelGuard guard;
     control.setFocusPolicy(Qt::StrongFocus);
-    control.installEventFilter(&guard);
+    control.installEventFilter(new WheelGuard(&control));
 }
 
 } // namespace kelvane
