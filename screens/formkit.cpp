@@ -2,6 +2,7 @@
 
 #include "units/screencontrols.h"
 #include "shared/widgets/selectalledit.h"
+#include "shared/widgets/wheelguard.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -13,7 +14,6 @@
 #include <QListView>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -77,23 +77,13 @@ QLabel *valueLabel(const QString &name, QWidget *parent)
 
 namespace {
 
-// Turned over a list while the user scrolls a screen, the wheel scrolls
-// the screen: a list takes the wheel only while it has the focus, and
-// the wheel never gives it the focus.
+// A list of the screens: turned over it while the user scrolls a screen,
+// the wheel scrolls the screen (takeWheelOnlyWithFocus).
 class DropDown : public QComboBox {
 public:
-    explicit DropDown(QWidget *parent) : QComboBox(parent) { setFocusPolicy(Qt::StrongFocus); }
+    explicit DropDown(QWidget *parent) : QComboBox(parent) { takeWheelOnlyWithFocus(*this); }
 
 protected:
-    void wheelEvent(QWheelEvent *event) override
-    {
-        if (!hasFocus()) {
-            event->ignore();
-            return;
-        }
-        QComboBox::wheelEvent(event);
-    }
-
     // A searched list holds what the user typed only while they type:
     // leaving it, or Esc, shows its entry again, so the box never shows a
     // name the record does not hold.
