@@ -150,6 +150,9 @@ void JobWindow::buildControls()
     // Double-click opens the room; F2 or typing renames it, changes its
     // count or its supply air temperature.
     m_table->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // The arrow keys move between cells; Tab leaves the table, which would
+    // otherwise keep it going round its cells for ever.
+    m_table->setTabKeyNavigation(false);
     m_table->verticalHeader()->setVisible(false);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->installEventFilter(this);
@@ -211,6 +214,8 @@ void JobWindow::buildControls()
     connect(saveKey, &QShortcut::activated, this, [this] { this->save(); });
     auto *closeKey = new QShortcut(QKeySequence::Close, this);
     connect(closeKey, &QShortcut::activated, this, [this] { this->close(); });
+    auto *helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(helpKey, &QShortcut::activated, this, [this] { m_prompts.showHelp(kJobHelpContext); });
 }
 
 // --- the job as a document ---------------------------------------------
