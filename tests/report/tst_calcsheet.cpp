@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +28,8 @@ private Q_SLOTS:
 
     void sheetFollowsTheUnchangedFirstPage_data();
     void sheetFollowsTheUnchangedFirstPage();
+    void eachLineOnceAtPageBreaks_data() { sheetFollowsTheUnchangedFirstPage_data(); }
+    void eachLineOnceAtPageBreaks();
     void sheetTextWorksEveryRow();
     void sheetSplitsEveryRow();
     void noSheetNoPages();
@@ -74,6 +77,12 @@ void keep(const QString &pdf, const QString &name)
     }
 }
 
+QString withoutPageNumber(QString page)
+{
+    static const QRegularExpression foot(QStringLiteral(R"(\s*Page \d+ of \d+\s*$)"));
+    return page.remove(foot);
+}
+
 } // namespace
 
 void TestCalcSheet::sheetFollowsTheUnchangedFirstPage_data()
@@ -111,6 +120,10 @@ void TestCalcSheet::sheetFollowsTheUnchangedFirstPage()
     const QStringList texts = test::pdfText(withSheet).split(QLatin1Char('\f'));
     QCOMPARE(texts.first(), test::pdfText(plain).split(QLatin1Char('\f')).first());
 
+    // Each sheet page ends on its number; the first page has none.
+    for (int page = 2; page <= pages; ++page)
+        QVERIFY2(texts.at(page - 1).trimmed().endsWith(QStringLiteral("Page %1 of %2").arg(page).arg(pages)),
+                 qPrintable(texts.at(page - 1).right(80)));
     const QString sheetText = test::squeezed(texts.mid(1).join(QLatin1Char(' ')));
     for (const char *heading : {"Calculation Sheet", "Equipment Size", "Design Data", "Worked Calculation",
                                 "Through Walls 5 & 6", "From Infiltration", "Total Load"})
@@ -122,6 +135,47 @@ void TestCalcSheet::sheetFollowsTheUnchangedFirstPage()
         QVERIFY2(sheetText.contains(QString::fromStdString(text) + QLatin1Char(' ') + unit), figure);
     }
     QVERIFY(sheetText.contains(QStringLiteral("Next nominal room unit")));
+}
+
+// A line belongs to one page: nothing of the next page's first line is
+// drawn, clipped away but still in the text layer, below the last line of
+// the page before (a reader searching the PDF found every such line twice).
+void TestCalcSheet::eachLineOnceAtPageBreaks()
+{
+    QFETCH(UnitSystem, units);
+    QFETCH(QPageSize, pageSize);
+    const Busy b = busy(units);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
+    const CalculationSheet sheet =
+        calculationSheet(b.details, b.summary, units, QStringLiteral("."), RoomType::Office, QStringLiteral("/projects/busy.rcf"));
+    QVERIFY(exportReportPdf(QList<ReportContent>{{b.firstPage, sheet}}, path, pageSize).ok());
+
+    QList<double> heights;
+    const QList<test::PdfWord> words = test::pdfWords(path, &heights);
+    QVERIFY(heights.size() >= 3);
+    constexpr double margin = ReportDocument::kMinimumMarginMm * 72.0 / 25.4;
+    constexpr double slack = 1.0;  // points: a glyph's box reaches a little past its line
+    for (const test::PdfWord &word : words) {
+        const double height = heights.at(word.page - 1);
+        QVERIFY2(word.top >= margin - slack && word.bottom <= height - margin + slack,
+                 qPrintable(QStringLiteral("page %1: \"%2\" at %3..%4 pt of %5")
+                                .arg(word.page).arg(word.text).arg(word.top).arg(word.bottom).arg(height)));
+    }
+    const QStringList pages = test::pdfText(path).split(QLatin1Char('\f'));
+    auto lines = [](const QString &page) {
+        QStringList out;
+        for (const QString &line : page.split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                out << line.simplified();
+        return out;
+    };
+    for (int page = 1; page + 1 < heights.size(); ++page) {
+        const QStringList before = lines(pages.at(page));
+        const QStringList after = lines(pages.at(page + 1));
+        if (!before.isEmpty() && !after.isEmpty())
+            QVERIFY2(before.last() != after.first(), qPrintable(after.first()));
+    }
 }
 
 void TestCalcSheet::sheetSplitsEveryRow()
@@ -211,8 +265,9 @@ void TestCalcSheet::driversPageFollowsTheSheet()
     QVERIFY(test::pdfPageCount(after) > pages);
     const QStringList was = test::pdfText(before).split(QLatin1Char('\f'));
     const QStringList is = test::pdfText(after).split(QLatin1Char('\f'));
+    // Only the page count at each foot has grown.
     for (int page = 0; page < pages; ++page)
-        QCOMPARE(is.at(page), was.at(page));
+        QCOMPARE(withoutPageNumber(is.at(page)), withoutPageNumber(was.at(page)));
 
     const QString last = test::squeezed(is.mid(pages).join(QLatin1Char(' ')));
     QVERIFY(last.startsWith(QStringLiteral("What Drives the Load")));
