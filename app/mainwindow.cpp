@@ -275,6 +275,9 @@ void MainWindow::createMenus()
     addItem(file, QStringLiteral("mnuFilePrint"), QStringLiteral("&Print"), &MainWindow::print, QKeySequence::Print);
     addItem(file, QStringLiteral("mnuFilePrintSetup"), QStringLiteral("P&rint Setup and Preview..."),
             &MainWindow::printSetupAndPreview);
+    QAction *exportPdf = addItem(file, QStringLiteral("mnuFileExportPdf"), QStringLiteral("Expor&t as PDF..."),
+                                 &MainWindow::exportPdf);
+    exportPdf->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     file->addSeparator();
     // The recent files, in a section of their own above Exit, shown only
     // when there are any.
@@ -754,6 +757,13 @@ void MainWindow::printSetupAndPreview()
     CommitActiveField();
     if (m_report.printSetupAndPreview)
         m_report.printSetupAndPreview();
+}
+
+void MainWindow::exportPdf()
+{
+    CommitActiveField();
+    if (m_report.exportPdf)
+        m_report.exportPdf();
 }
 
 void MainWindow::exitProgram()

@@ -35,6 +35,17 @@ inline int pdfPageCount(const QString &path)
     return -1;
 }
 
+// The first page's size in points, "595 x 842", or empty.
+inline QString pdfPageSize(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString();
+    static const QRegularExpression size(QStringLiteral(R"(Page size:\s+([\d.]+ x [\d.]+) pts)"));
+    return size.match(QString::fromUtf8(p.readAllStandardOutput())).captured(1);
+}
+
 // A word of a page's text layer with its box, in points from the page's
 // top left corner.
 struct PdfWord {

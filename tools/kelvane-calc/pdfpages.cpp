@@ -1,5 +1,6 @@
 #include "tools/kelvane-calc/pdfpages.h"
 
+#include "report/document/papersize.h"
 #include "report/document/reportdocument.h"
 #include "shared/text/text.h"
 
@@ -41,7 +42,9 @@ Status PdfPages::write(const QString &path) const
 {
     if (!m_template)
         return m_template.error();
-    return exportReportPdf(m_pages, path);
+    // No printer here: the paper of the user's locale, as the program's
+    // export without a printer.
+    return exportReportPdf(m_pages, path, paperSize(paperLocale(), std::nullopt, std::nullopt));
 }
 
 } // namespace kelvane::calc
