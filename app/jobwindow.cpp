@@ -183,6 +183,7 @@ void JobWindow::buildControls()
     layout->addWidget(m_blockText);
 
     auto *commands = new QHBoxLayout;
+    m_commands = commands;
     auto *save = button(QStringLiteral("cmdSaveJob"), QStringLiteral("&Save Job"), QStringLiteral("Save job"), this);
     auto *close = button(QStringLiteral("cmdCloseJob"), QStringLiteral("C&lose"), QStringLiteral("Close job window"), this);
     commands->addStretch();
@@ -195,6 +196,12 @@ void JobWindow::buildControls()
     connect(saveKey, &QShortcut::activated, this, [this] { this->save(); });
     auto *closeKey = new QShortcut(QKeySequence::Close, this);
     connect(closeKey, &QShortcut::activated, this, [this] { this->close(); });
+}
+
+void JobWindow::addCommand(QWidget *widget)
+{
+    // After the stretch and the commands added before, ahead of Save Job.
+    m_commands->insertWidget(m_commands->count() - 2, widget);
 }
 
 // --- the job as a document ---------------------------------------------

@@ -3,6 +3,7 @@
 #include "app/aboutdialog.h"
 #include "app/controlrefill.h"
 #include "app/filecommands.h"
+#include "app/jobprinting.h"
 #include "app/jobwindow.h"
 #include "shared/icons/icons.h"
 #include "app/livetotal.h"
@@ -664,6 +665,7 @@ JobWindow &MainWindow::jobWindow()
         };
         m_job = std::make_unique<JobWindow>(m_context.prompts, m_catalog, m_context.session.units, std::move(hooks));
         m_job->setWindowIcon(windowIcon());
+        new JobPrinting(*m_job, m_context);  // owned by the window
     }
     return *m_job;
 }

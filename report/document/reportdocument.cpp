@@ -238,6 +238,28 @@ Status renderDocuments(QPagedPaintDevice &device, const LeadingText *leading,
     return success();
 }
 
+PrintedDocument::PrintedDocument(const QString &leadingHtml, const QList<ReportContent> &reports)
+{
+    if (!leadingHtml.isEmpty())
+        m_leading = std::make_unique<LeadingText>(leadingHtml);
+    for (const ReportContent &report : reports) {
+        m_reports.push_back(std::make_unique<ReportDocument>(report.filledHtml, report.sheet));
+        m_pages.append(m_reports.back().get());
+    }
+}
+
+PrintedDocument::~PrintedDocument() = default;
+
+Status PrintedDocument::render(QPagedPaintDevice &device) const
+{
+    return renderDocuments(device, m_leading.get(), m_pages);
+}
+
+bool PrintedDocument::paint(QPainter &painter, QPagedPaintDevice &device) const
+{
+    return paintDocuments(painter, device, m_leading.get(), m_pages);
+}
+
 Status exportReportPdf(const QString &filledHtml, const QString &path, const QPageSize &pageSize)
 {
     return exportReportPdf(QStringList{filledHtml}, path, pageSize);
@@ -261,15 +283,7 @@ Status exportDocumentPdf(const QString &leadingHtml, const QList<ReportContent> 
 {
     if (reports.isEmpty() && leadingHtml.isEmpty())
         return Error{0, (QDir::toNativeSeparators(path) + QStringLiteral("\nThere is no report to write.")).toStdString()};
-    std::optional<LeadingText> leading;
-    if (!leadingHtml.isEmpty())
-        leading.emplace(leadingHtml);
-    std::vector<std::unique_ptr<ReportDocument>> documents;
-    QList<const ReportDocument *> pages;
-    for (const ReportContent &report : reports) {
-        documents.push_back(std::make_unique<ReportDocument>(report.filledHtml, report.sheet));
-        pages.append(documents.back().get());
-    }
+    const PrintedDocument document(leadingHtml, reports);
     // Written beside the target and renamed over it, so a failed export
     // never leaves half a file under the name asked for.
     QSaveFile file(path);
@@ -284,7 +298,7 @@ Status exportDocumentPdf(const QString &leadingHtml, const QList<ReportContent> 
         ReportDocument::widenMargins(writer);
         QPainter painter;
         if (painter.begin(&writer)) {
-            painted = paintDocuments(painter, writer, leading ? &*leading : nullptr, pages);
+            painted = document.paint(painter, writer);
             painted = painter.end() && painted;
         }
     }

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -131,6 +132,25 @@ Status renderDocuments(QPagedPaintDevice &device, const LeadingText *leading,
 struct ReportContent {
     QString filledHtml;
     CalculationSheet sheet;
+};
+
+// A whole print: text ahead (a job's summary; none when empty), then the
+// reports, each with its sheet; built once, painted on any device.
+class PrintedDocument {
+public:
+    PrintedDocument(const QString &leadingHtml, const QList<ReportContent> &reports);
+    ~PrintedDocument();
+    PrintedDocument(const PrintedDocument &) = delete;
+    PrintedDocument &operator=(const PrintedDocument &) = delete;
+
+    // As renderDocuments() and paintDocuments().
+    Status render(QPagedPaintDevice &device) const;
+    bool paint(QPainter &painter, QPagedPaintDevice &device) const;
+
+private:
+    std::unique_ptr<LeadingText> m_leading;
+    std::vector<std::unique_ptr<ReportDocument>> m_reports;
+    QList<const ReportDocument *> m_pages;
 };
 
 // Writes the filled report as a one-page PDF.

@@ -120,8 +120,13 @@ private:
             QTest::qFail(qPrintable(QStringLiteral("unexpected file dialog: ") + title), __FILE__, __LINE__);
             return std::nullopt;
         }
-        auto f = m_files.front();
+        // Unwrapped before the copy: GCC took a copied optional<QString>
+        // for one that may be uninitialized.
+        const bool cancelled = !m_files.front().has_value();
+        const QString f = cancelled ? QString() : *m_files.front();
         m_files.pop_front();
+        if (cancelled)
+            return std::nullopt;
         return f;
     }
 

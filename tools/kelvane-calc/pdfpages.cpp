@@ -4,7 +4,10 @@
 #include "report/document/reportdocument.h"
 #include "shared/text/text.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace kelvane::calc {
 
@@ -44,7 +47,22 @@ Status PdfPages::write(const QString &path) const
         return m_template.error();
     // No printer here: the paper of the user's locale, as the program's
     // export without a printer.
-    return exportReportPdf(m_pages, path, paperSize(paperLocale(), std::nullopt, std::nullopt));
+    return exportDocumentPdf(m_job ? jobSummaryHtml(m_summary) : QString(), m_pages, path,
+                             paperSize(paperLocale(), std::nullopt, std::nullopt));
+}
+
+void PdfPages::setJobSummary(const Job &job, const QString &jobFile, const BlockFigures &block, UnitSystem units,
+                             std::string_view decimalSeparator)
+{
+    m_job = true;
+    m_summary.title = job.title;
+    m_summary.customer = job.customer;
+    m_summary.notes = job.notes;
+    m_summary.jobFile = QDir::toNativeSeparators(QFileInfo(jobFile).absoluteFilePath());
+    m_summary.date = QLocale().toString(QDate::currentDate(), QLocale::LongFormat);
+    m_summary.header = jobTableHeader(units);
+    m_summary.blockRow = blockTableRow(block, units, decimalSeparator);
+    m_summary.blockLines = blockLines(block, units, decimalSeparator);
 }
 
 } // namespace kelvane::calc
