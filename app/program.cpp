@@ -113,6 +113,24 @@ QString notRespondingText()
                           "Wait until it has finished what it is doing and try again, or end it first.");
 }
 
+std::optional<int> handOverToRunning(const std::string &endpoint, const QString &file, UserPrompts &prompts,
+                                     int timeoutMs)
+{
+    switch (SingleInstance::handOver(endpoint, file, timeoutMs)) {
+    case os::HandOverOutcome::Taken:
+        return 0;
+    case os::HandOverOutcome::Busy:
+        // Starting a second program now would meet the first one's
+        // databases in use.
+        prompts.warning(notRespondingText());
+        return 1;
+    case os::HandOverOutcome::NoProgram:
+    case os::HandOverOutcome::NotOurs:
+        break;
+    }
+    return std::nullopt;
+}
+
 int runKelvane(const QStringList &arguments, const RunOptions &options)
 {
     const CommandLine line = parseCommandLine(arguments);
@@ -128,18 +146,8 @@ int runKelvane(const QStringList &arguments, const RunOptions &options)
     SingleInstance instance(endpoint ? endpoint.value() : std::string());
     QStringList handedOver;  // before the main window is there to take them
     if (options.singleInstance && endpoint) {
-        switch (SingleInstance::handOver(instance.endpoint(), file)) {
-        case os::HandOverOutcome::Taken:
-            return 0;
-        case os::HandOverOutcome::Busy:
-            // Starting a second program now would meet the first one's
-            // databases in use.
-            prompts.warning(notRespondingText());
-            return 1;
-        case os::HandOverOutcome::NoProgram:
-        case os::HandOverOutcome::NotOurs:
-            break;
-        }
+        if (const std::optional<int> status = handOverToRunning(instance.endpoint(), file, prompts))
+            return *status;
         if (instance.listen())
             QObject::connect(&instance, &SingleInstance::requested, &instance,
                              [&handedOver](const QString &f) { handedOver << f; });

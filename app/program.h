@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace kelvane {
 
@@ -72,6 +74,13 @@ struct RunOptions {
 // What a start tells when the program already running does not take its
 // file in time.
 QString notRespondingText();
+
+// Offers `file` (empty: only "come to the front") to the program already
+// running at `endpoint`. The exit status this start ends with — 0 when the
+// running program took it, 1 after telling the user it does not respond —
+// or nothing when no program of this user runs there and this start goes on.
+std::optional<int> handOverToRunning(const std::string &endpoint, const QString &file, UserPrompts &prompts,
+                                     int timeoutMs = 5000);
 
 // The command line (`arguments` without the program's name), then either
 // the hand-over to the program already running, or StartUp and the main

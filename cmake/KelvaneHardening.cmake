@@ -46,4 +46,5 @@ if(KELVANE_HARDENING AND KELVANE_DPKG_BUILDFLAGS AND NOT CMAKE_CROSSCOMPILING
   target_compile_options(kelvane_options INTERFACE ${_kelvane_cpp} ${_kelvane_cxx})
   target_link_options(kelvane_options INTERFACE ${_kelvane_ld})
   message(STATUS "Hardening: ${_kelvane_cpp} ${_kelvane_cxx} ${_kelvane_ld}")
+  set(KELVANE_HARDENED ON)
 endif()

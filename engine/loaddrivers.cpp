@@ -2,6 +2,7 @@
 
 #include "engine/loadsummary.h"
 #include "engine/room.h"
+#include "engine/split.h"
 #include "units/entry.h"
 #include "units/refill.h"
 
@@ -161,15 +162,15 @@ public:
     Analyser(const ProjectRecord &record, const ReferenceCaches &caches, UnitSystem units,
              const ProductCandidates &candidates)
         : m_record(record), m_caches(caches), m_units(units), m_candidates(candidates),
-          m_total(totalLoad(record, caches))
+          m_load(roomLoad(record, caches))
     {
     }
 
-    double total() const { return m_total; }
+    const RoomLoad &load() const { return m_load; }
 
-    double totalWith(const std::vector<ControlSetting> &settings) const
+    RoomLoad loadWith(const std::vector<ControlSetting> &settings) const
     {
-        return totalAfter(m_record, m_caches, settings, m_candidates);
+        return loadAfter(m_record, m_caches, settings, m_candidates);
     }
 
     // A numeric box stepped both ways; nothing when neither step is possible.
@@ -242,14 +243,17 @@ public:
     std::optional<Measure> measure(std::string label, std::vector<ControlSetting> settings) const
     {
         Measure m;
-        m.total = totalWith(settings);
-        m.saving = m_total - m.total;
+        const RoomLoad after = loadWith(settings);
+        m.total = after.total;
+        m.saving = m_load.total - after.total;
+        m.sensible = after.sensible;
+        m.sensibleSaving = m_load.sensible - after.sensible;
         // A saving too small to show is no measure.
         if (!(m.saving >= 0.05))
             return std::nullopt;
         m.label = std::move(label);
         m.settings = std::move(settings);
-        m.savingPercent = m_total > 0.0 ? m.saving / m_total * 100.0 : 0.0;
+        m.savingPercent = m_load.total > 0.0 ? m.saving / m_load.total * 100.0 : 0.0;
         return m;
     }
 
@@ -301,15 +305,18 @@ private:
 
     void finish(StepResult &r) const
     {
-        r.total = totalWith({r.setting});
-        r.change = r.total - m_total;
+        const RoomLoad after = loadWith({r.setting});
+        r.total = after.total;
+        r.change = after.total - m_load.total;
+        r.sensible = after.sensible;
+        r.sensibleChange = after.sensible - m_load.sensible;
     }
 
     const ProjectRecord &m_record;
     const ReferenceCaches &m_caches;
     UnitSystem m_units;
     const ProductCandidates &m_candidates;
-    double m_total;
+    RoomLoad m_load;
 };
 
 bool slotExists(const ProjectRecord &r, int slot)
@@ -527,19 +534,20 @@ double SensitivityEntry::effect() const
     return e;
 }
 
-double totalLoad(const ProjectRecord &record, const ReferenceCaches &caches)
+RoomLoad roomLoad(const ProjectRecord &record, const ReferenceCaches &caches)
 {
     LoadDetails details;
     Recalculate(record, caches, UnitSystem::International, ".", &details);
-    return details.summary.totalLoad;
+    // The sensible part does not hang on the supply air temperature.
+    return {details.summary.totalLoad, loadSplit(details).sensible};
 }
 
-double totalAfter(ProjectRecord record, ReferenceCaches caches, const std::vector<ControlSetting> &settings,
-                  const ProductCandidates &candidates)
+RoomLoad loadAfter(ProjectRecord record, ReferenceCaches caches, const std::vector<ControlSetting> &settings,
+                   const ProductCandidates &candidates)
 {
     for (const ControlSetting &s : settings)
         applySetting(record, caches, s, candidates);
-    return totalLoad(record, caches);
+    return roomLoad(record, caches);
 }
 
 DriversAnalysis analyseDrivers(const ProjectRecord &record, const ReferenceCaches &caches, UnitSystem units,
@@ -547,7 +555,8 @@ DriversAnalysis analyseDrivers(const ProjectRecord &record, const ReferenceCache
 {
     Analyser an(record, caches, units, candidates);
     DriversAnalysis result;
-    result.total = an.total();
+    result.total = an.load().total;
+    result.sensible = an.load().sensible;
     result.sensitivity = sensitivity(an);
     result.measures = measures(an);
     return result;

@@ -62,6 +62,8 @@ struct StepResult {
     std::string valueText;   // the input after the step, as shown: "2970 mm", "South-East"
     double total = 0.0;      // total load of the changed copy, W
     double change = 0.0;     // total − the record's total, W
+    double sensible = 0.0;        // sensible load of the changed copy, W
+    double sensibleChange = 0.0;  // sensible − the record's sensible load, W
 };
 
 struct SensitivityEntry {
@@ -81,10 +83,13 @@ struct Measure {
     double total = 0.0;   // total load after the measure, W
     double saving = 0.0;  // the record's total − total, W (positive)
     double savingPercent = 0.0;  // of the record's total
+    double sensible = 0.0;        // sensible load after the measure, W
+    double sensibleSaving = 0.0;  // the record's sensible load − sensible, W (may be negative)
 };
 
 struct DriversAnalysis {
-    double total = 0.0;  // the record's total load, W
+    double total = 0.0;     // the record's total load, W
+    double sensible = 0.0;  // its sensible part, W
     std::vector<SensitivityEntry> sensitivity;  // largest effect first
     std::vector<Measure> measures;              // largest saving first, only those that save
 };
@@ -94,14 +99,20 @@ struct DriversAnalysis {
 DriversAnalysis analyseDrivers(const ProjectRecord &record, const ReferenceCaches &caches, UnitSystem units,
                                const ProductCandidates &candidates);
 
-// The total load, W, of the record with `settings` made, as the screens'
-// handling would make them (a wall 1 or 2 length in a rectangular room is
-// copied to wall 3 or 4; a product brings its figures from `candidates`).
-double totalAfter(ProjectRecord record, ReferenceCaches caches, const std::vector<ControlSetting> &settings,
-                  const ProductCandidates &candidates);
+// The two figures every step and measure is told by, W, unrounded.
+struct RoomLoad {
+    double total = 0.0;
+    double sensible = 0.0;
+};
 
-// The record's total load, W, unrounded.
-double totalLoad(const ProjectRecord &record, const ReferenceCaches &caches);
+// The record's load.
+RoomLoad roomLoad(const ProjectRecord &record, const ReferenceCaches &caches);
+
+// The load of the record with `settings` made, as the screens' handling
+// would make them (a wall 1 or 2 length in a rectangular room is copied to
+// wall 3 or 4; a product brings its figures from `candidates`).
+RoomLoad loadAfter(ProjectRecord record, ReferenceCaches caches, const std::vector<ControlSetting> &settings,
+                   const ProductCandidates &candidates);
 
 // A change of load in W as the report shows figures: W or BTU/h, "0.0",
 // with its sign ("+12.5", "-3.0", "0.0").

@@ -48,7 +48,7 @@ private:
     const TornadoChart &m_chart;
 };
 
-enum MeasureColumn { kMeasureName, kMeasureSaving, kMeasurePercent };
+enum MeasureColumn { kMeasureName, kMeasureSaving, kMeasurePercent, kMeasureSensible };
 
 } // namespace
 
@@ -78,12 +78,14 @@ DriversSection::DriversSection(AppContext &context, QWidget *parent)
     m_measures->setFont(regular);
     m_measures->setRootIsDecorated(false);
     m_measures->setUniformRowHeights(true);
-    m_measures->setColumnCount(3);
-    m_measures->setHeaderLabels({QStringLiteral("Measure"), QStringLiteral("Saving"), QStringLiteral("%")});
+    m_measures->setColumnCount(4);
+    m_measures->setHeaderLabels(
+        {QStringLiteral("Measure"), QStringLiteral("Saving"), QStringLiteral("%"), QStringLiteral("Sensible")});
     m_measures->header()->setStretchLastSection(false);
     m_measures->header()->setSectionResizeMode(kMeasureName, QHeaderView::Stretch);
     m_measures->header()->setSectionResizeMode(kMeasureSaving, QHeaderView::ResizeToContents);
     m_measures->header()->setSectionResizeMode(kMeasurePercent, QHeaderView::ResizeToContents);
+    m_measures->header()->setSectionResizeMode(kMeasureSensible, QHeaderView::ResizeToContents);
     connect(m_measures, &QTreeWidget::itemSelectionChanged, this, &DriversSection::selectionChanged);
     connect(m_measures, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem *item) { (void)applyMeasure(m_measures->indexOfTopLevelItem(item)); });
@@ -161,6 +163,7 @@ void DriversSection::analyseNow()
                                  formatFixed(toShown(m_analysis.total, Quantity::ReportHeat, m_units), 1, m_separator)),
                              qtext(heatUnit(m_units))));
     m_chartView->setAccessibleDescription(tornadoDescription(m_chart));
+    m_chartView->setToolTip(tornadoDescription(m_chart));
     m_chartView->update();
     showMeasures();
 }
@@ -171,14 +174,17 @@ void DriversSection::showMeasures()
     m_measures->clear();
     const QString unit = qtext(heatUnit(m_units));
     m_measures->headerItem()->setText(kMeasureSaving, QStringLiteral("Saving (%1)").arg(unit));
+    m_measures->headerItem()->setText(kMeasureSensible, QStringLiteral("Sensible (%1)").arg(unit));
     for (const Measure &m : m_analysis.measures) {
         auto *item = new QTreeWidgetItem(m_measures);
         item->setText(kMeasureName, QString::fromStdString(m.label));
         item->setText(kMeasureSaving,
                       QString::fromStdString(formatFixed(toShown(m.saving, Quantity::ReportHeat, m_units), 1, m_separator)));
         item->setText(kMeasurePercent, QString::fromStdString(formatFixed(m.savingPercent, 1, m_separator)));
-        item->setTextAlignment(kMeasureSaving, Qt::AlignRight | Qt::AlignVCenter);
-        item->setTextAlignment(kMeasurePercent, Qt::AlignRight | Qt::AlignVCenter);
+        item->setText(kMeasureSensible, QString::fromStdString(formatFixed(
+                                            toShown(m.sensibleSaving, Quantity::ReportHeat, m_units), 1, m_separator)));
+        for (int column : {kMeasureSaving, kMeasurePercent, kMeasureSensible})
+            item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
         item->setToolTip(kMeasureName, QStringLiteral("%1\nLoad after: %2 %3")
                                            .arg(QString::fromStdString(m.label),
                                                 QString::fromStdString(formatFixed(

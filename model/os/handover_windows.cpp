@@ -195,16 +195,25 @@ struct HandOverServer::Impl {
     // Starts waiting for the next client; true when one is there already.
     bool startWaiting()
     {
-        overlapped = OVERLAPPED{};
-        overlapped.hEvent = event.get();
-        ResetEvent(event.get());
-        if (ConnectNamedPipe(pipe.get(), &overlapped))
-            return true;
-        const DWORD error = GetLastError();
-        if (error == ERROR_PIPE_CONNECTED)
-            return true;
-        pending = error == ERROR_IO_PENDING;
-        return false;
+        for (;;) {
+            overlapped = OVERLAPPED{};
+            overlapped.hEvent = event.get();
+            ResetEvent(event.get());
+            if (ConnectNamedPipe(pipe.get(), &overlapped))
+                return true;
+            const DWORD error = GetLastError();
+            if (error == ERROR_PIPE_CONNECTED)
+                return true;
+            // A client came and went before it was served (a start that
+            // gave up waiting): the instance stays taken until it is
+            // disconnected, and every later start would find it busy.
+            if (error == ERROR_NO_DATA) {
+                DisconnectNamedPipe(pipe.get());
+                continue;
+            }
+            pending = error == ERROR_IO_PENDING;
+            return false;
+        }
     }
 
     // Serves the connected client: its user, its message, the answer.

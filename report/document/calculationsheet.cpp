@@ -61,20 +61,25 @@ QString driversPage(const DriversAnalysis &drivers, UnitSystem units, const QStr
     const auto change = [&](const std::optional<StepResult> &step) {
         return step ? html(signedFigure(step->change, units, sep)) : QStringLiteral("&ndash;");
     };
+    const auto sensibleChange = [&](const std::optional<StepResult> &step) {
+        return step ? html(signedFigure(step->sensibleChange, units, sep)) : QStringLiteral("&ndash;");
+    };
     const auto value = [&](const std::optional<StepResult> &step) {
         return step ? html(step->valueText) : QStringLiteral("&ndash;");
     };
 
     QString h = QStringLiteral("<p class=\"section\" style=\"page-break-before: always\">What Drives the Load</p>");
     h += QStringLiteral("<p class=\"item\">Each input stepped down and up by the step shown, everything else as "
-                        "entered: the change of the total load of %1 %2. Every change is a full recalculation "
-                        "of the room, nothing is estimated. Largest effect first.</p>")
-             .arg(figure(drivers.total), unit);
+                        "entered: the change of the total load of %1 %2, and of its sensible part of %3 %2. "
+                        "Every change is a full recalculation of the room, nothing is estimated. Largest effect "
+                        "first.</p>")
+             .arg(figure(drivers.total), unit, figure(drivers.sensible));
     h += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\" border=\"0\">"
-                        "<tr><th align=\"left\">Input</th><th align=\"left\">As entered</th>"
+                        "<tr><th align=\"left\" width=\"21%\">Input</th><th align=\"left\">As entered</th>"
                         "<th align=\"left\">Step</th><th align=\"left\">Down to</th>"
-                        "<th align=\"right\">Change (%1)</th><th align=\"left\" style=\"padding-left: 12px\">Up to</th>"
-                        "<th align=\"right\">Change (%1)</th></tr>")
+                        "<th align=\"right\">Change (%1)</th><th align=\"right\">Sensible (%1)</th>"
+                        "<th align=\"left\" style=\"padding-left: 12px\">Up to</th>"
+                        "<th align=\"right\">Change (%1)</th><th align=\"right\">Sensible (%1)</th></tr>")
              .arg(unit);
     QStringList none;
     for (const SensitivityEntry &e : drivers.sensitivity) {
@@ -83,9 +88,10 @@ QString driversPage(const DriversAnalysis &drivers, UnitSystem units, const QStr
             continue;
         }
         h += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td align=\"right\">%5</td>"
-                            "<td style=\"padding-left: 12px\">%6</td><td align=\"right\">%7</td></tr>")
+                            "<td align=\"right\">%6</td><td style=\"padding-left: 12px\">%7</td>"
+                            "<td align=\"right\">%8</td><td align=\"right\">%9</td></tr>")
                  .arg(html(e.label), html(e.valueText), html(e.stepText), value(e.down), change(e.down),
-                      value(e.up), change(e.up));
+                      sensibleChange(e.down), value(e.up), change(e.up), sensibleChange(e.up));
     }
     h += QStringLiteral("</table>");
     if (!none.isEmpty())
@@ -99,12 +105,14 @@ QString driversPage(const DriversAnalysis &drivers, UnitSystem units, const QStr
     }
     h += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\" border=\"0\">"
                         "<tr><th align=\"left\">Measure</th><th align=\"right\">Load after (%1)</th>"
-                        "<th align=\"right\">Saving (%1)</th><th align=\"right\">Saving (%)</th></tr>")
+                        "<th align=\"right\">Saving (%1)</th><th align=\"right\">Saving (%)</th>"
+                        "<th align=\"right\">Sensible saving (%1)</th></tr>")
              .arg(unit);
     for (const Measure &m : drivers.measures) {
         h += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td><td align=\"right\">%3</td>"
-                            "<td align=\"right\">%4</td></tr>")
-                 .arg(html(m.label), figure(m.total), figure(m.saving), html(formatFixed(m.savingPercent, 1, sep)));
+                            "<td align=\"right\">%4</td><td align=\"right\">%5</td></tr>")
+                 .arg(html(m.label), figure(m.total), figure(m.saving), html(formatFixed(m.savingPercent, 1, sep)),
+                      figure(m.sensibleSaving));
     }
     h += QStringLiteral("</table>");
     h += QStringLiteral("<p class=\"note\">Each measure on its own, against the project as entered; savings of "

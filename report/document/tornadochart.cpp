@@ -42,11 +42,13 @@ TornadoChart tornadoChart(const DriversAnalysis &analysis, UnitSystem units, con
             bar.hasDown = true;
             bar.down = toShown(e.down->change, Quantity::ReportHeat, units);
             bar.downText = QString::fromStdString(signedFigure(e.down->change, units, decimalSeparator));
+            bar.downSensibleText = QString::fromStdString(signedFigure(e.down->sensibleChange, units, decimalSeparator));
         }
         if (e.up) {
             bar.hasUp = true;
             bar.up = toShown(e.up->change, Quantity::ReportHeat, units);
             bar.upText = QString::fromStdString(signedFigure(e.up->change, units, decimalSeparator));
+            bar.upSensibleText = QString::fromStdString(signedFigure(e.up->sensibleChange, units, decimalSeparator));
         }
         chart.bars.push_back(std::move(bar));
     }
@@ -147,10 +149,14 @@ void paintTornadoChart(QPainter &painter, const QRectF &area, const TornadoChart
 QString tornadoDescription(const TornadoChart &chart)
 {
     QStringList lines;
+    const auto step = [&chart](bool has, const QString &change, const QString &sensible) {
+        return has ? QStringLiteral("%1 %2 (sensible %3)").arg(change, chart.unit, sensible)
+                   : QStringLiteral("not possible");
+    };
     for (const TornadoBar &b : chart.bars) {
-        lines << QStringLiteral("%1: step down %2, step up %3 %4")
-                     .arg(b.label, b.hasDown ? b.downText : QStringLiteral("not possible"),
-                          b.hasUp ? b.upText : QStringLiteral("not possible"), chart.unit);
+        lines << QStringLiteral("%1: step down %2, step up %3")
+                     .arg(b.label, step(b.hasDown, b.downText, b.downSensibleText),
+                          step(b.hasUp, b.upText, b.upSensibleText));
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -28,6 +28,8 @@ struct TornadoBar {
     double up = 0.0;
     QString downText;   // "-12.3", as the report writes figures
     QString upText;
+    QString downSensibleText;  // the sensible part of the change, written alike
+    QString upSensibleText;
 };
 
 struct TornadoChart {

@@ -9,6 +9,8 @@
 #include "app/program.h"
 #include "common/scriptedprompts.h"
 #include "engine/loadsummary.h"
+#include "engine/split.h"
+#include "units/units.h"
 #include "report/driverssection.h"
 #include "report/reportdetails.h"
 #include "report/reportscreen.h"
@@ -135,6 +137,13 @@ void TestDriversPanel::applyAndUndo()
         expected.ExtShade[1] = static_cast<int16_t>(s.value);
 
     auto *list = p.control<QTreeWidget>(QStringLiteral("lstMeasures"));
+    // The list shows the saving and its sensible part as the report writes figures.
+    const auto shown = [&](double watts) {
+        return QString::fromStdString(formatFixed(toShown(watts, Quantity::ReportHeat, session.units), 1));
+    };
+    QCOMPARE(list->topLevelItem(row)->text(1), shown(promised.saving));
+    QCOMPARE(list->topLevelItem(row)->text(3), shown(promised.sensibleSaving));
+    QCOMPARE(list->headerItem()->text(3), QStringLiteral("Sensible (W)"));
     list->setCurrentItem(list->topLevelItem(row));
     auto *apply = p.control<QPushButton>(QStringLiteral("cmdApplyMeasure"));
     QVERIFY(apply->isEnabled());
@@ -145,6 +154,7 @@ void TestDriversPanel::applyAndUndo()
     LoadDetails details;
     const LoadSummary summary = Recalculate(session.record, session.caches, session.units, ".", &details);
     QCOMPARE(details.summary.totalLoad, promised.total);
+    QCOMPARE(loadSplit(details).sensible, promised.sensible);
     // The Report screen shows the new total, and the section analyses it.
     QCOMPARE(p.report().boundTexts().value(QStringLiteral("rload total")), QString::fromStdString(summary.totalLoad.figure));
     QCOMPARE(p.section().analysis().total, promised.total);
@@ -175,6 +185,14 @@ void TestDriversPanel::followsTyping()
     Recalculate(session.record, session.caches, session.units, ".", &details);
     QTRY_COMPARE_WITH_TIMEOUT(p.section().analysis().total, details.summary.totalLoad, 10000);
     QVERIFY(!p.section().chart().isEmpty());
+    // The chart in words gives each change with its sensible part.
+    const auto &top = p.section().analysis().sensitivity.front();
+    const QString description = p.control<QWidget>(QStringLiteral("picDriversChart"))->accessibleDescription();
+    const auto &step = top.up ? top.up : top.down;
+    QVERIFY2(description.contains(QStringLiteral("%1 W (sensible %2)")
+                                      .arg(QString::fromStdString(signedFigure(step->change, session.units)),
+                                           QString::fromStdString(signedFigure(step->sensibleChange, session.units)))),
+             qPrintable(description));
 
     // A picture to look at when KELVANE_SHOT_OUT names a folder.
     const QString out = qEnvironmentVariable("KELVANE_SHOT_OUT");

@@ -11,6 +11,7 @@
 #include "shared/programfolders.h"
 #include "app/recentfiles.h"
 #include "app/singleinstance.h"
+#include "model/os/handover.h"
 #include "shared/filenames.h"
 #include "shared/startup.h"
 #include "app/usercopies.h"
@@ -123,6 +124,7 @@ private Q_SLOTS:
     void secondStartHandsOverItsFile_data();
     void secondStartHandsOverItsFile();
     void noRunningProgramTakesNothing();
+    void programThatDoesNotAnswerIsToldOf();
     void qtSeesNothingAfterTheEnd();
 
     void referenceDatabaseChosenAgain_data();
@@ -390,6 +392,27 @@ void TestUserFiles::noRunningProgramTakesNothing()
     QTemporaryDir dir;
     QCOMPARE(SingleInstance::handOver(QFile::encodeName(dir.filePath(QStringLiteral("none"))).toStdString(), QString(), 500),
              os::HandOverOutcome::NoProgram);
+}
+
+// A program that listens but never serves (stopped, or hung): the start
+// says so and ends with a failure, and hands nothing over on a retry
+// either; with no program at all it runs on its own without a word.
+void TestUserFiles::programThatDoesNotAnswerIsToldOf()
+{
+    QTemporaryDir dir;
+    const std::string endpoint = QFile::encodeName(dir.filePath(QStringLiteral("s"))).toStdString();
+    auto stopped = os::HandOverServer::listen(endpoint);  // and never serves
+    QVERIFY(stopped.ok());
+
+    ScriptedPrompts prompts;
+    QCOMPARE(handOverToRunning(endpoint, u"/home/ann/office.rcf"_qs, prompts, 300), std::optional<int>(1));
+    QCOMPARE(prompts.kinds(), QStringList{u"warning"_qs});
+    QCOMPARE(prompts.lastText(), notRespondingText());
+
+    prompts.clear();
+    const std::string none = QFile::encodeName(dir.filePath(QStringLiteral("none"))).toStdString();
+    QCOMPARE(handOverToRunning(none, QString(), prompts, 300), std::nullopt);
+    QVERIFY(prompts.shown().empty());
 }
 
 void TestUserFiles::qtSeesNothingAfterTheEnd()

@@ -5,6 +5,7 @@
 #include "common/testbase.h"
 #include "engine/loaddrivers.h"
 #include "engine/loadsummary.h"
+#include "engine/split.h"
 #include "units/entry.h"
 #include "busyproject.h"
 #include "enginefixture.h"
@@ -138,6 +139,18 @@ double total(const Case &c)
     return d.summary.totalLoad;
 }
 
+double sensible(const Case &c)
+{
+    LoadDetails d;
+    Recalculate(c.record, c.caches, UnitSystem::International, ".", &d);
+    return loadSplit(d).sensible;
+}
+
+bool near(double a, double b, double scale)
+{
+    return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(scale));
+}
+
 const SensitivityEntry *entry(const DriversAnalysis &a, const std::string &label)
 {
     for (const SensitivityEntry &e : a.sensitivity)
@@ -166,7 +179,9 @@ void TestLoadDrivers::entriesAreRecalculations()
     const ProductCandidates candidates = products();
     const DriversAnalysis a = analyseDrivers(c.record, c.caches, units, candidates);
     const double base = total(c);
+    const double baseSensible = sensible(c);
     QCOMPARE(a.total, base);
+    QCOMPARE(a.sensible, baseSensible);
     QVERIFY(a.sensitivity.size() > 10);
 
     double previous = INFINITY;
@@ -176,9 +191,10 @@ void TestLoadDrivers::entriesAreRecalculations()
         for (const auto &step : {e.down, e.up}) {
             if (!step)
                 continue;
-            const double expected = total(changed(c, step->setting, candidates)) - base;
-            QVERIFY2(std::abs(step->change - expected) <= 1e-9 * std::max(1.0, std::abs(base)),
-                     (e.label + " to " + step->valueText).c_str());
+            const Case after = changed(c, step->setting, candidates);
+            const std::string what = e.label + " to " + step->valueText;
+            QVERIFY2(near(step->change, total(after) - base, base), what.c_str());
+            QVERIFY2(near(step->sensibleChange, sensible(after) - baseSensible, base), what.c_str());
             // What the box is set to is what it stores.
             if (step->setting.kind == ControlSetting::Kind::Text) {
                 const auto box = findControl(step->setting.control);
@@ -195,7 +211,8 @@ void TestLoadDrivers::entriesAreRecalculations()
         Case after = c;
         for (const ControlSetting &s : m.settings)
             after = changed(after, s, candidates);
-        QVERIFY2(std::abs(base - total(after) - m.saving) <= 1e-9 * base, m.label.c_str());
+        QVERIFY2(near(base - total(after), m.saving, base), m.label.c_str());
+        QVERIFY2(near(baseSensible - sensible(after), m.sensibleSaving, base), m.label.c_str());
         QVERIFY(std::abs(m.savingPercent - m.saving / base * 100.0) < 1e-9);
     }
 }

@@ -271,15 +271,21 @@ void TestCalcSheet::driversPageFollowsTheSheet()
 
     const QString last = test::squeezed(is.mid(pages).join(QLatin1Char(' ')));
     QVERIFY(last.startsWith(QStringLiteral("What Drives the Load")));
-    // The largest effect first, with both changes as the report shows figures.
+    // The largest effect first, with both changes and their sensible parts
+    // as the report shows figures.
     const SensitivityEntry &top = drivers.sensitivity.front();
-    QVERIFY2(last.contains(QString::fromStdString(top.label + " " + top.valueText + " " + top.stepText)),
-             qPrintable(last));
+    // (Cells may wrap onto several lines, so the row is found by its label
+    // and its figures, which never wrap.)
+    const qsizetype row = last.indexOf(QString::fromStdString(top.label));
+    QVERIFY2(row > 0, qPrintable(last));
+    QVERIFY(last.indexOf(QString::fromStdString(top.stepText), row) > row);
     for (const auto &step : {top.down, top.up}) {
         if (step)
-            QVERIFY(last.contains(QString::fromStdString(signedFigure(step->change, units))));
+            QVERIFY(last.contains(QString::fromStdString(signedFigure(step->change, units) + " "
+                                                         + signedFigure(step->sensibleChange, units))));
     }
-    QVERIFY(last.contains(QStringLiteral("Change (BTU/h)")));
+    QVERIFY(last.contains(QStringLiteral("Change Sensible Up to Change Sensible")));
+    QVERIFY(last.contains(QStringLiteral("Sensible saving (BTU/h)")));
     QVERIFY(last.contains(QStringLiteral("Aperture 1: Solar control (SHGC 0.300)")));
 }
 

@@ -8,8 +8,18 @@ home=${1:?home}
 shots=${2:?screenshot folder}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 shot() { sleep 0.7; import -window root "$shots/$1.png"; }
-# The window whose name matches, waiting at most 30 s.
-win() { timeout 30 xdotool search --sync --name "$1" | head -1; }
+# The window whose name matches, waiting at most SECONDS (default 60).
+# Polled: a search can fail outright when a window (a menu) goes away
+# while it looks.
+win() {
+  local deadline=$((SECONDS + ${2:-60})) id
+  while ((SECONDS < deadline)); do
+    id=$(xdotool search --name "$1" 2>/dev/null | head -1) || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.25
+  done
+  return 1
+}
 # Waits until the window's name matches.
 named() {
   for _ in $(seq 60); do
@@ -37,9 +47,16 @@ xdotool windowfocus --sync "$w"
 xdotool key alt+f; shot 03-file-menu-recent; xdotool key Escape
 
 # The city editor's first record gets a new name; closing commits it.
-xdotool windowfocus --sync "$w"
-xdotool key alt+e; sleep 0.4; xdotool key c
-e=$(win "^City$") || fail "the city editor did not open"
+# On a loaded machine the menu may not be open yet when the letter comes:
+# then the keys are pressed again.
+e=""
+for _ in 1 2 3; do
+  xdotool windowfocus --sync "$w"
+  xdotool key alt+e; sleep 0.7; xdotool key c
+  e=$(win "^City$" 20) && break
+  xdotool key Escape
+done
+[ -n "$e" ] || fail "the city editor did not open"
 xdotool windowfocus --sync "$e"
 xdotool key ctrl+a; xdotool type --delay 20 "Aarhus, Denmark (user)"
 xdotool key Escape; sleep 0.7; shot 04-editor-save-question

@@ -57,6 +57,12 @@ case "$mode" in
     # of what it would bring into every start.
     ! grep -q "\blibqt6network6\b" <<<"$depends" || fail "the package still depends on libqt6network6"
     dpkg-deb -x "$deb" "$root"
+    # A hardened build (the release default) ships hardened programs.
+    if [ "${KELVANE_HARDENED:-0}" = 1 ]; then
+      status=0
+      "$src/scripts/check-hardening" "$root/usr/bin/kelvane" "$root/usr/bin/kelvane-calc" || status=$?
+      [ "$status" -eq 0 ] || [ "$status" -eq 77 ] || fail "the packaged programs are not hardened"
+    fi
     ;;
   *) fail "unknown mode $mode" ;;
 esac

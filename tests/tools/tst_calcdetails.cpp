@@ -4,6 +4,7 @@
 
 #include "common/testbase.h"
 #include "calcfixture.h"
+#include "engine/loaddrivers.h"
 #include "report/pdftext.h"
 
 #include <QRegularExpression>
@@ -188,15 +189,21 @@ void TestCalcDetails::jsonDrivers()
 {
     test::CalcFixture f;
     const ProjectRecord office = test::officeProject();
-    const auto loadOf = [&f](const ProjectRecord &record) {
+    const auto roomOf = [&f](const ProjectRecord &record) {
         const auto r = f.run({u"--db"_s, f.database(), u"--format=json"_s, f.project(u"other.rcf"_s, record)});
-        return test::CalcFixture::json(r).value(u"projects").toArray().first().toObject()
-            .value(u"sizing").toObject().value(u"load W").toDouble();
+        return test::CalcFixture::json(r).value(u"projects").toArray().first().toObject();
+    };
+    const auto loadOf = [&](const ProjectRecord &record) {
+        return roomOf(record).value(u"sizing").toObject().value(u"load W").toDouble();
+    };
+    const auto sensibleOf = [&](const ProjectRecord &record) {
+        return roomOf(record).value(u"split").toObject().value(u"sensible W").toDouble();
     };
     const auto r = f.run({u"--db"_s, f.database(), u"--format=json"_s, f.project(u"office.rcf"_s, office)});
     QCOMPARE(r.exitCode, 0);
     const QJsonObject room = test::CalcFixture::json(r).value(u"projects").toArray().first().toObject();
     const double total = room.value(u"sizing").toObject().value(u"load W").toDouble();
+    const double sensible = room.value(u"split").toObject().value(u"sensible W").toDouble();
     QVERIFY(r.out.indexOf("\"sensitivity\": [") > r.out.indexOf("\"details\": {"));
     QVERIFY(r.out.indexOf("\"measures\": [") > r.out.indexOf("\"sensitivity\": ["));
 
@@ -213,6 +220,11 @@ void TestCalcDetails::jsonDrivers()
     warmer.RoomTemp = 25;
     QVERIFY(std::abs(setPoint[u"up"][u"change W"].toDouble() - (loadOf(warmer) - total)) < 1e-6);
     QCOMPARE(setPoint[u"up"][u"value"].toString(), u"25 °C"_s);
+    // The sensible part of the change, as the split of the changed room gives it.
+    const double sensibleChange = setPoint[u"up"][u"sensible change W"].toDouble();
+    QVERIFY(std::abs(sensibleChange - (sensibleOf(warmer) - sensible)) < 1e-6);
+    QCOMPARE(setPoint[u"up"][u"sensible change"].toString(),
+             QString::fromStdString(signedFigure(sensibleChange, UnitSystem::International)));
 
     const QJsonArray measures = room.value(u"measures").toArray();
     QJsonObject glazing;
@@ -229,6 +241,9 @@ void TestCalcDetails::jsonDrivers()
     QVERIFY(saving > 0.0);
     QVERIFY(std::abs(saving - (total - loadOf(glazed))) < 1e-6);
     QVERIFY(std::abs(glazing.value(u"saving %").toDouble() - saving / total * 100.0) < 1e-9);
+    // Glazing is sensible heat only: the whole saving is sensible.
+    QVERIFY(std::abs(glazing.value(u"sensible saving W").toDouble() - (sensible - sensibleOf(glazed))) < 1e-6);
+    QVERIFY(std::abs(glazing.value(u"sensible saving W").toDouble() - saving) < 1e-6);
 }
 
 QTEST_GUILESS_MAIN(TestCalcDetails)

@@ -344,7 +344,8 @@ void appendBlock(std::string &s, std::string_view indent, const RoomTable &table
 }
 
 // One direction of a step: the input's value after it and the change of
-// the total load, as text in the report's units and as a number in W.
+// the total load and of its sensible part, as text in the report's units
+// and as a number in W.
 void appendStep(std::string &s, const std::optional<StepResult> &step, UnitSystem units)
 {
     if (!step) {
@@ -355,6 +356,8 @@ void appendStep(std::string &s, const std::optional<StepResult> &step, UnitSyste
     member(s, "", "value", step->valueText);
     member(s, ", ", "change", signedFigure(step->change, units));
     numberMember(s, ", ", "change W", step->change);
+    member(s, ", ", "sensible change", signedFigure(step->sensibleChange, units));
+    numberMember(s, ", ", "sensible change W", step->sensibleChange);
     s += '}';
 }
 
@@ -396,6 +399,8 @@ void appendDrivers(std::string &s, const DriversAnalysis &a, UnitSystem units)
         member(s, ", ", "saving", formatFixed(toShown(m.saving, Quantity::ReportHeat, units), 1));
         numberMember(s, ", ", "saving W", m.saving);
         numberMember(s, ", ", "saving %", m.savingPercent);
+        member(s, ", ", "sensible saving", formatFixed(toShown(m.sensibleSaving, Quantity::ReportHeat, units), 1));
+        numberMember(s, ", ", "sensible saving W", m.sensibleSaving);
         s += ", \"settings\": ";
         appendSettings(s, m.settings);
         s += '}';
