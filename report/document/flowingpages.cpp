@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextTable>
 
 #include <cmath>
 
@@ -44,21 +45,42 @@ std::unique_ptr<QTextDocument> layOut(const QTextDocument &source, QPagedPaintDe
     return doc;
 }
 
-// The first paragraph of the text flow, from `after` on, that runs over a
-// page break; -1 when none does. Paragraphs in tables are left out: the
-// layout keeps a table's rows whole.
-int firstStraddling(QTextDocument &doc, qreal pageHeight, int after)
+// What must move to the next page, as the paragraph numbers to break
+// before, to keep the first unit after paragraph `after` that runs over a
+// page break whole: a paragraph of the text flow, or a row of a table
+// (the first paragraph of each of its cells; the layout would split the
+// row's cells between the pages). Empty when nothing runs over a break.
+QList<int> firstStraddling(QTextDocument &doc, qreal pageHeight, int after)
 {
+    QAbstractTextDocumentLayout &layout = *doc.documentLayout();
     const auto pageOf = [pageHeight](qreal y) { return static_cast<int>(std::floor(y / pageHeight)); };
+    const auto straddles = [&](const QRectF &r) {
+        return r.height() > 0 && r.height() < pageHeight && pageOf(r.top()) != pageOf(r.bottom() - 0.5);
+    };
     for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
-        const QTextBlock block = it.currentBlock();
-        if (!block.isValid() || block.blockNumber() <= after)
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+            for (int row = 0; row < table->rows(); ++row) {
+                QRectF extent;
+                QList<int> firsts;
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCell cell = table->cellAt(row, column);
+                    if (cell.row() != row || cell.column() != column)
+                        continue;  // the rest of a spanning cell
+                    QTextBlock block = doc.findBlock(cell.firstPosition());
+                    firsts.append(block.blockNumber());
+                    for (; block.isValid() && block.position() <= cell.lastPosition(); block = block.next())
+                        extent |= layout.blockBoundingRect(block);
+                }
+                if (!firsts.isEmpty() && firsts.first() > after && straddles(extent))
+                    return firsts;
+            }
             continue;
-        const QRectF r = doc.documentLayout()->blockBoundingRect(block);
-        if (r.height() > 0 && r.height() < pageHeight && pageOf(r.top()) != pageOf(r.bottom() - 0.5))
-            return block.blockNumber();
+        }
+        const QTextBlock block = it.currentBlock();
+        if (block.isValid() && block.blockNumber() > after && straddles(layout.blockBoundingRect(block)))
+            return {block.blockNumber()};
     }
-    return -1;
+    return {};
 }
 
 } // namespace
@@ -95,13 +117,14 @@ FlowingPages::FlowingPages(const QTextDocument &source, QPagedPaintDevice &devic
     // whole: the text layout draws a paragraph that reaches into a page
     // with the line above the page's top edge too, clipped away on paper
     // but present in a PDF's text layer, where a reader found every such
-    // line twice. Each move shifts what follows, so one at a time, on a
-    // fresh layout; the sheet's paragraphs are one to three lines.
+    // line twice. A table row moves whole the same way. Each move shifts
+    // what follows, so one at a time, on a fresh layout; the paragraphs
+    // and rows are a few lines each.
     QList<int> moved;
     m_document = layOut(source, device, width, m_pageHeight, moved);
-    for (int number = firstStraddling(*m_document, m_pageHeight, -1); number >= 0 && moved.size() < 1000;
-         number = firstStraddling(*m_document, m_pageHeight, number)) {
-        moved.append(number);
+    for (QList<int> more = firstStraddling(*m_document, m_pageHeight, -1); !more.isEmpty() && moved.size() < 5000;
+         more = firstStraddling(*m_document, m_pageHeight, moved.last())) {
+        moved += more;
         m_document = layOut(source, device, width, m_pageHeight, moved);
     }
     if (!overlayImage.isEmpty() && m_overlay) {

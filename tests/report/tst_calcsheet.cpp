@@ -6,6 +6,7 @@
 #include "engine/split.h"
 #include "engine/workedtext.h"
 #include "report/document/calculationsheet.h"
+#include "report/document/jobdocument.h"
 #include "report/document/reportdocument.h"
 #include "busyproject.h"
 #include "pdftext.h"
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void sheetFollowsTheUnchangedFirstPage();
     void eachLineOnceAtPageBreaks_data() { sheetFollowsTheUnchangedFirstPage_data(); }
     void eachLineOnceAtPageBreaks();
+    void tableRowsStayWhole();
     void sheetTextWorksEveryRow();
     void sheetSplitsEveryRow();
     void noSheetNoPages();
@@ -81,6 +83,24 @@ QString withoutPageNumber(QString page)
 {
     static const QRegularExpression foot(QStringLiteral(R"(\s*Page \d+ of \d+\s*$)"));
     return page.remove(foot);
+}
+
+// Every word of the PDF's text layer lies inside its page's printable
+// area: nothing drawn there for the clip to hide.
+bool wordsInsideTheirPages(const QString &path, QList<double> *heights)
+{
+    const QList<test::PdfWord> words = test::pdfWords(path, heights);
+    constexpr double margin = ReportDocument::kMinimumMarginMm * 72.0 / 25.4;
+    constexpr double slack = 1.0;  // points: a glyph's box reaches a little past its line
+    for (const test::PdfWord &word : words) {
+        const double height = heights->at(word.page - 1);
+        if (word.top < margin - slack || word.bottom > height - margin + slack) {
+            qInfo("page %d: \"%s\" at %g..%g pt of %g", word.page, qPrintable(word.text), word.top, word.bottom,
+                     height);
+            return false;
+        }
+    }
+    return !words.isEmpty();
 }
 
 } // namespace
@@ -152,16 +172,8 @@ void TestCalcSheet::eachLineOnceAtPageBreaks()
     QVERIFY(exportReportPdf(QList<ReportContent>{{b.firstPage, sheet}}, path, pageSize).ok());
 
     QList<double> heights;
-    const QList<test::PdfWord> words = test::pdfWords(path, &heights);
+    QVERIFY(wordsInsideTheirPages(path, &heights));
     QVERIFY(heights.size() >= 3);
-    constexpr double margin = ReportDocument::kMinimumMarginMm * 72.0 / 25.4;
-    constexpr double slack = 1.0;  // points: a glyph's box reaches a little past its line
-    for (const test::PdfWord &word : words) {
-        const double height = heights.at(word.page - 1);
-        QVERIFY2(word.top >= margin - slack && word.bottom <= height - margin + slack,
-                 qPrintable(QStringLiteral("page %1: \"%2\" at %3..%4 pt of %5")
-                                .arg(word.page).arg(word.text).arg(word.top).arg(word.bottom).arg(height)));
-    }
     const QStringList pages = test::pdfText(path).split(QLatin1Char('\f'));
     auto lines = [](const QString &page) {
         QStringList out;
@@ -176,6 +188,39 @@ void TestCalcSheet::eachLineOnceAtPageBreaks()
         if (!before.isEmpty() && !after.isEmpty())
             QVERIFY2(before.last() != after.first(), qPrintable(after.first()));
     }
+}
+
+// A job's summary of many rooms with long names: a row whose cells wrap
+// moves to the next page whole, so each room is named once, and the
+// summary's pages are numbered.
+void TestCalcSheet::tableRowsStayWhole()
+{
+    JobSummary summary;
+    summary.title = QStringLiteral("Harbour Hotel");
+    summary.header = jobTableHeader(UnitSystem::International);
+    for (int i = 1; i <= 90; ++i) {
+        JobTableRow row = summary.header;
+        row.cells.fill("12.5");
+        row.cells.front() = "Guest room " + std::to_string(i) + " with a rather long name that wraps in its column";
+        row.cells.back() = i % 7 == 0 ? "names missing, counted without them" : "";
+        summary.rows.push_back(row);
+    }
+    summary.blockRow = summary.header;
+    summary.blockLines = {"Block total: 1.0 W"};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("summary.pdf"));
+    QVERIFY(exportDocumentPdf(jobSummaryHtml(summary), {}, path).ok());
+
+    QList<double> heights;
+    QVERIFY(wordsInsideTheirPages(path, &heights));
+    const int pages = static_cast<int>(heights.size());
+    QVERIFY(pages >= 3);
+    const QString text = test::squeezed(test::pdfText(path));
+    for (int i = 1; i <= 90; ++i)
+        QCOMPARE(text.count(QStringLiteral("Guest room %1 ").arg(i)), 1);
+    QCOMPARE(text.count(QStringLiteral("sum of room peaks; the plant peak may be lower")), 1);
+    for (int page = 1; page <= pages; ++page)
+        QVERIFY(text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages)));
 }
 
 void TestCalcSheet::sheetSplitsEveryRow()
