@@ -73,7 +73,8 @@ QString jobSummaryHtml(const JobSummary &s)
 
     h += QStringLiteral("<p class=\"section\">Rooms</p>");
     h += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" border=\"0\">");
-    h += tableRow(s.header, "th");
+    // The heading row repeats at the top of every page the table runs over.
+    h += QStringLiteral("<thead>") + tableRow(s.header, "th") + QStringLiteral("</thead>");
     for (const JobTableRow &row : s.rows)
         h += tableRow(row, "td");
     h += tableRow(s.blockRow, "td", "block");
