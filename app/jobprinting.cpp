@@ -49,7 +49,7 @@ JobPrinting::JobPrinting(JobWindow &window, AppContext &context)
     auto *print = command(QStringLiteral("cmdPrintJob"), QStringLiteral("&Print..."), QStringLiteral("Print job"), &window);
     auto *preview = command(QStringLiteral("cmdPreviewJob"), QStringLiteral("Print Pre&view..."),
                             QStringLiteral("Print preview of the job"), &window);
-    auto *pdf = command(QStringLiteral("cmdExportJobPdf"), QStringLiteral("Expor&t as PDF..."),
+    auto *pdf = command(QStringLiteral("cmdExportJobPdf"), QStringLiteral("E&xport as PDF..."),
                         QStringLiteral("Export the job as PDF"), &window);
     for (QWidget *w : std::initializer_list<QWidget *>{m_sheets, print, preview, pdf})
         window.addCommand(w);

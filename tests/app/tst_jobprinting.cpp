@@ -80,6 +80,16 @@ void TestJobPrinting::commandsInTheWindow()
     QVERIFY(sheets && !sheets->isChecked());
     sheets->click();
     QVERIFY(f.printing->calculationSheets());
+
+    // A picture of the window for looking at, when KELVANE_SHOTS names a folder.
+    if (const QString shots = qEnvironmentVariable("KELVANE_SHOTS"); !shots.isEmpty()) {
+        for (const QSize size : {QSize(1024, 768), QSize(1920, 1080)}) {
+            f.window.resize(size);
+            f.window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+            f.window.grab().save(QStringLiteral("%1/jobwindow-%2.png").arg(shots).arg(size.width()));
+        }
+    }
 }
 
 void TestJobPrinting::documentOfTheJob_data()
