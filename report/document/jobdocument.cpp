@@ -100,6 +100,16 @@ QString shownProjectFile(const std::string &currentFileName)
     return QDir::toNativeSeparators(currentFileName == kUntitled ? file : QFileInfo(file).absoluteFilePath());
 }
 
+QString roomFirstPage(const QString &templateHtml, std::span<const TotalsField> fields, const QString &shownFile)
+{
+    ReportFields filled;
+    for (const TotalsField &field : fields)
+        filled.insert(QString::fromUtf8(field.name.data(), static_cast<qsizetype>(field.name.size())),
+                      QString::fromStdString(field.text));
+    insertProgramPlaceholders(filled, shownFile);
+    return fillReportTemplate(templateHtml, filled);
+}
+
 ReportContent roomReport(const QString &templateHtml, const Session &session, const QString &decimalSeparator,
                          RoomType roomType, double supplyTemperature, bool withSheet,
                          const ProductCandidates *products)
@@ -107,13 +117,9 @@ ReportContent roomReport(const QString &templateHtml, const Session &session, co
     const ProjectRecord &r = session.record;
     LoadDetails details;
     const LoadSummary summary = Recalculate(r, session.caches, session.units, decimalSeparator.toStdString(), &details);
-    ReportFields fields;
-    for (const TotalsField &field : totalsFields(summary, session.units, infoBoxText(r.CustomerInfo), infoBoxText(r.ProjectInfo)))
-        fields.insert(QString::fromUtf8(field.name.data(), static_cast<qsizetype>(field.name.size())),
-                      QString::fromStdString(field.text));
     const QString file = shownProjectFile(session.currentFileName);
-    insertProgramPlaceholders(fields, file);
-    ReportContent content{fillReportTemplate(templateHtml, fields), {}};
+    const auto fields = totalsFields(summary, session.units, infoBoxText(r.CustomerInfo), infoBoxText(r.ProjectInfo));
+    ReportContent content{roomFirstPage(templateHtml, fields, file), {}};
     if (withSheet) {
         std::optional<DriversAnalysis> drivers;
         if (products)

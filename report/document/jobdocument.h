@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ QString jobSummaryHtml(const JobSummary &summary);
 // The file name a room's first page and sheet show: its full path, or
 // "Untitled" as the program names a project without a file.
 QString shownProjectFile(const std::string &currentFileName);
+
+// A room's first page: the template filled with its print-table texts
+// (the Report screen's), today's date and its file as shown.
+QString roomFirstPage(const QString &templateHtml, std::span<const TotalsField> fields, const QString &shownFile);
 
 // A room's report as it prints alone, from its refilled session: the
 // template filled with the texts the Report screen shows (figures with

@@ -25,16 +25,10 @@ void PdfPages::add(const Session &session, const RoomTexts &texts, RoomType room
 {
     if (!m_template)
         return;
-    ReportFields fields;
-    for (const TotalsField &field : texts.fields)
-        fields.insert(qtext(field.name),
-                      QString::fromStdString(field.text));
     // The program names the file by the full path its Open dialog gave,
     // and "Untitled" once a default project stands in for it.
-    const QString file = QString::fromStdString(session.currentFileName);
-    insertProgramPlaceholders(fields, session.currentFileName == kUntitled ? file : QFileInfo(file).absoluteFilePath());
-    const QString shownFile = fields.value(QString::fromLatin1(kProjectFilePlaceholder));
-    m_pages.append({fillReportTemplate(m_template.value(), fields),
+    const QString shownFile = shownProjectFile(session.currentFileName);
+    m_pages.append({roomFirstPage(m_template.value(), texts.fields, shownFile),
                     m_sheet ? calculationSheet(texts.details, texts.summary, texts.units,
                                                QString::fromStdString(texts.decimalSeparator), roomType, shownFile,
                                                texts.split.supplyTemperature, texts.drivers ? &*texts.drivers : nullptr)
