@@ -134,6 +134,9 @@ void JobWindow::buildControls()
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     // Double-click opens the room; F2 or typing renames it or changes its count.
     m_table->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // The arrow keys move between cells; Tab leaves the table, which would
+    // otherwise keep it going round its cells for ever.
+    m_table->setTabKeyNavigation(false);
     m_table->verticalHeader()->setVisible(false);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->installEventFilter(this);
@@ -196,6 +199,8 @@ void JobWindow::buildControls()
     connect(saveKey, &QShortcut::activated, this, [this] { this->save(); });
     auto *closeKey = new QShortcut(QKeySequence::Close, this);
     connect(closeKey, &QShortcut::activated, this, [this] { this->close(); });
+    auto *helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(helpKey, &QShortcut::activated, this, [this] { m_prompts.showHelp(kJobHelpContext); });
 }
 
 void JobWindow::addCommand(QWidget *widget)

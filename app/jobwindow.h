@@ -31,6 +31,8 @@ namespace kelvane {
 class UserPrompts;
 
 inline constexpr auto kJobFilter = "Job Files (*.rcj);;All Files (*)";
+// The help topic of the Job window (F1).
+inline constexpr int kJobHelpContext = 112;
 
 class JobWindow : public QWidget {
     Q_OBJECT

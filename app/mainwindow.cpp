@@ -86,7 +86,17 @@ QList<QKeySequence> standardKeys(QKeySequence::StandardKey key)
 QSize wholeScreenSize(const QWidget &screen)
 {
     QSize size = screen.sizeHint();
+    const auto insidePage = [&screen](const QWidget *w) {
+        for (w = w->parentWidget(); w && w != &screen; w = w->parentWidget()) {
+            if (qobject_cast<const QScrollArea *>(w))
+                return true;
+        }
+        return false;
+    };
     for (const QScrollArea *scroll : screen.findChildren<QScrollArea *>()) {
+        // Areas within the page, and a folded panel's, scroll on their own.
+        if (insidePage(scroll) || !scroll->isVisibleTo(&screen))
+            continue;
         if (const QWidget *page = scroll->widget()) {
             const int frame = 2 * scroll->frameWidth();
             size = size.expandedTo(page->sizeHint() + QSize(frame, frame));

@@ -31,7 +31,7 @@ bool activates(const QKeyEvent *event)
 void CaptionLabel::keyPressEvent(QKeyEvent *event)
 {
     if (!activates(event)) {
-        QLabel::keyPressEvent(event);
+        CellLabel::keyPressEvent(event);
         return;
     }
     event->accept();
@@ -42,7 +42,7 @@ void CaptionLabel::keyPressEvent(QKeyEvent *event)
 void CaptionLabel::keyReleaseEvent(QKeyEvent *event)
 {
     if (!activates(event) || event->isAutoRepeat()) {
-        QLabel::keyReleaseEvent(event);
+        CellLabel::keyReleaseEvent(event);
         return;
     }
     event->accept();

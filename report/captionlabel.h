@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QLabel>
+#include "report/celllabel.h"
 
 namespace kelvane {
 
-// A table caption that answers the mouse: pressed and released for any
+// A table caption (a cell of the report tables) that answers the mouse: pressed and released for any
 // button, clicked when the left button is released over it. With the
 // focus, Space or Enter does the same as the left button.
-class CaptionLabel : public QLabel {
+class CaptionLabel : public CellLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    using CellLabel::CellLabel;
 
 Q_SIGNALS:
     void pressed();

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+class QVBoxLayout;
+
 namespace kelvane {
 
 // The calculation on show: the summary the tables show, the details of
@@ -57,6 +59,11 @@ protected:
     static QFont regularFont();
     // The engine's lines as one text.
     static QString joined(const std::vector<std::string> &lines);
+    // The layout of a section of texts that may need more lines than the
+    // panel is high: they wrap at the box's width and scroll inside it, so
+    // no line is cut off at its side or its bottom. Called once, in place
+    // of giving the box a layout.
+    QVBoxLayout *scrollingLayout();
 
 private:
     const ReportCalculation *m_calculation = nullptr;

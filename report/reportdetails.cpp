@@ -6,10 +6,28 @@
 #include "report/workingsection.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kelvane {
+namespace {
+
+// Scrolls sideways only: always as high as the sections need, with room
+// for the scroll bar, so they never move up and down within it.
+class SidewaysArea : public QScrollArea {
+public:
+    QSize minimumSizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::minimumSizeHint();
+        return QSize(0, widget()->minimumSizeHint().expandedTo(widget()->minimumSize()).height()
+                            + horizontalScrollBar()->sizeHint().height() + 2 * frameWidth());
+    }
+};
+
+} // namespace
 
 ReportDetails::ReportDetails(QWidget *parent) : QWidget(parent)
 {
@@ -25,10 +43,21 @@ ReportDetails::ReportDetails(QWidget *parent) : QWidget(parent)
     m_toggle->setAccessibleName(QStringLiteral("Show or hide the chart, the working and the equipment size"));
     connect(m_toggle, &QToolButton::toggled, this, &ReportDetails::setOpen);
 
-    m_body = new QWidget;
-    m_body->setObjectName(QStringLiteral("picDetailsBody"));
-    m_sections = new QHBoxLayout(m_body);
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("picDetailsBody"));
+    m_sections = new QHBoxLayout(row);
     m_sections->setContentsMargins(0, 0, 0, 0);
+    // Each section keeps the width its controls need; a window too narrow
+    // for all of them side by side scrolls them sideways instead of
+    // cutting them off at the right.
+    auto *area = new SidewaysArea;
+    area->setObjectName(QStringLiteral("picDetailsArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setWidget(row);
+    m_body = area;
 
     addSection(m_chart = new ChartSection, 4);
     addSection(m_working = new WorkingSection, 4);
@@ -38,7 +67,7 @@ ReportDetails::ReportDetails(QWidget *parent) : QWidget(parent)
 
     // Enough for the chart's nine lines at a readable size and the four
     // lines of the size.
-    m_body->setMinimumHeight(fontMetrics().lineSpacing() * 15);
+    row->setMinimumHeight(fontMetrics().lineSpacing() * 15);
     m_body->hide();
 
     auto *layout = new QVBoxLayout(this);

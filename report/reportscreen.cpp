@@ -97,14 +97,6 @@ void ReportScreen::build()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_splitter);
 
-    // Figures stand on the colour of a text field, as values do everywhere
-    // on the desktop; captions and headings on the window's colour.
-    setStyleSheet(QStringLiteral("QLabel[reportCell=\"true\"] { border: 1px solid palette(dark);"
-                                 " background: palette(window); color: palette(window-text); padding: 0 4px; }"
-                                 " QLabel[reportFigure=\"true\"] { background: palette(base); color: palette(text); }"
-                                 " QLabel[reportCell=\"true\"]:focus { border: 2px solid palette(highlight); }"
-                                 " QLabel[reportCell=\"true\"][chosenRow=\"true\"] { background: palette(highlight);"
-                                 " color: palette(highlighted-text); }"));
     setMinimumSize(400, 300);
 }
 

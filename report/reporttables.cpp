@@ -136,22 +136,21 @@ int ReportTables::addTable(QGridLayout &grid, std::span<const HeaderCell> header
     return row;
 }
 
-QLabel *ReportTables::addCell(const QString &name, const QString &text, bool bold)
+CellLabel *ReportTables::addCell(const QString &name, const QString &text, bool bold)
 {
-    auto *label = new QLabel(text);
+    auto *label = new CellLabel(text);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    label->setProperty("reportCell", true);
     label->setFont(withWeight(font(), bold));
     label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("Heat Gain (BTU/h)")) + 12);
     return label;
 }
 
-QLabel *ReportTables::addFigureCell(const QString &name, bool bold)
+CellLabel *ReportTables::addFigureCell(const QString &name, bool bold)
 {
-    QLabel *label = addCell(name, QString(), bold);
-    label->setProperty("reportFigure", true);
+    CellLabel *label = addCell(name, QString(), bold);
+    label->setFigure(true);
     return label;
 }
 
@@ -162,7 +161,6 @@ CaptionLabel *ReportTables::addCaption(const ReportRow &row, bool bold)
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    label->setProperty("reportCell", true);
     label->setFont(withWeight(font(), bold));
     label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("Fenestration (temp. diff.)W")) + 12);
     m_captions.insert(name, label);
@@ -233,10 +231,9 @@ bool ReportTables::eventFilter(QObject *watched, QEvent *event)
 
 void ReportTables::markChosenRow(TableRow row)
 {
-    const auto mark = [](QLabel *cell, bool on) {
-        cell->setProperty("chosenRow", on);
-        cell->style()->unpolish(cell);
-        cell->style()->polish(cell);
+    const auto mark = [](QLabel *label, bool on) {
+        if (auto *cell = qobject_cast<CellLabel *>(label))
+            cell->setChosen(on);
     };
     for (QLabel *cell : std::as_const(m_chosenCells))
         mark(cell, false);

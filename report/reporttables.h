@@ -25,6 +25,7 @@ class QLabel;
 namespace kelvane {
 
 class CaptionLabel;
+class CellLabel;
 class InfoBox;
 struct HeaderCell;
 struct ReportRow;
@@ -64,8 +65,8 @@ private:
     // Gives the row after the last.
     int addTable(QGridLayout &grid, std::span<const HeaderCell> header, std::span<const ReportRow> rows,
                  WorkedTable table, int row, int column, int pitch);
-    QLabel *addCell(const QString &name, const QString &text, bool bold);
-    QLabel *addFigureCell(const QString &name, bool bold);
+    CellLabel *addCell(const QString &name, const QString &text, bool bold);
+    CellLabel *addFigureCell(const QString &name, bool bold);
     CaptionLabel *addCaption(const ReportRow &row, bool bold);
     InfoBox *addInfoBox(const QString &name);
     void setHighlighted(const QString &loadCaption, bool on);

@@ -1,5 +1,7 @@
 #include "report/sizingsection.h"
 
+#include "shared/widgets/wheelguard.h"
+
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -23,6 +25,12 @@ SizingSection::SizingSection() : DetailsSection(QStringLiteral("fraSizing"), QSt
     m_roomTypes->setObjectName(QStringLiteral("cboRoomType"));
     m_roomTypes->setAccessibleName(QStringLiteral("Kind of room the load is compared with"));
     m_roomTypes->setFont(regular);
+    // As narrow as the panel needs: the list that opens is as wide as its
+    // longest kind of room.
+    m_roomTypes->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_roomTypes->setMinimumContentsLength(8);
+    // The section's texts scroll with the wheel, over the list too.
+    takeWheelOnlyWithFocus(*m_roomTypes);
     for (const RoomTypeBand &band : roomTypeBands()) {
         m_roomTypes->addItem(QString::fromUtf8(band.caption.data(), static_cast<qsizetype>(band.caption.size())),
                              static_cast<int>(band.type));
@@ -39,7 +47,7 @@ SizingSection::SizingSection() : DetailsSection(QStringLiteral("fraSizing"), QSt
     auto *typeRow = new QHBoxLayout;
     typeRow->addWidget(typeLabel);
     typeRow->addWidget(m_roomTypes, 1);
-    auto *layout = new QVBoxLayout(this);
+    QVBoxLayout *layout = scrollingLayout();
     layout->addWidget(m_sizing);
     layout->addSpacing(QFontMetrics(regular).height() / 2);
     layout->addLayout(typeRow);

@@ -2,6 +2,7 @@
 
 #include "engine/workedtext.h"
 #include "shared/settings.h"
+#include "shared/widgets/wheelguard.h"
 #include "units/units.h"
 
 #include <QDoubleSpinBox>
@@ -26,7 +27,7 @@ SplitSection::SplitSection() : DetailsSection(QStringLiteral("fraSplit"), QStrin
 {
     const QFont regular = regularFont();
 
-    auto *supplyLabel = new QLabel(QStringLiteral("Supply &air:"));
+    auto *supplyLabel = new QLabel(QStringLiteral("&Supply air:"));
     supplyLabel->setFont(regular);
     m_supply = new QDoubleSpinBox;
     m_supply->setObjectName(QStringLiteral("txtSupplyAirTemperature"));
@@ -37,6 +38,8 @@ SplitSection::SplitSection() : DetailsSection(QStringLiteral("fraSplit"), QStrin
     m_supply->setDecimals(1);
     m_supply->setSingleStep(0.5);
     m_supply->setKeyboardTracking(false);
+    // The section's texts scroll with the wheel, over the box too.
+    takeWheelOnlyWithFocus(*m_supply);
     supplyLabel->setBuddy(m_supply);
 
     m_figures = new QLabel;
@@ -55,7 +58,7 @@ SplitSection::SplitSection() : DetailsSection(QStringLiteral("fraSplit"), QStrin
     auto *supplyRow = new QHBoxLayout;
     supplyRow->addWidget(supplyLabel);
     supplyRow->addWidget(m_supply, 1);
-    auto *layout = new QVBoxLayout(this);
+    QVBoxLayout *layout = scrollingLayout();
     layout->addLayout(supplyRow);
     layout->addWidget(m_figures);
     layout->addWidget(m_notes);

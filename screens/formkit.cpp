@@ -2,6 +2,7 @@
 
 #include "units/screencontrols.h"
 #include "shared/widgets/selectalledit.h"
+#include "shared/widgets/wheelguard.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -11,7 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QWheelEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -75,23 +77,13 @@ QLabel *valueLabel(const QString &name, QWidget *parent)
 
 namespace {
 
-// Turned over a list while the user scrolls a screen, the wheel scrolls
-// the screen: a list takes the wheel only while it has the focus, and
-// the wheel never gives it the focus.
+// A list of the screens: turned over it while the user scrolls a screen,
+// the wheel scrolls the screen (takeWheelOnlyWithFocus).
 class DropDown : public QComboBox {
 public:
-    explicit DropDown(QWidget *parent) : QComboBox(parent) { setFocusPolicy(Qt::StrongFocus); }
+    explicit DropDown(QWidget *parent) : QComboBox(parent) { takeWheelOnlyWithFocus(*this); }
 
 protected:
-    void wheelEvent(QWheelEvent *event) override
-    {
-        if (!hasFocus()) {
-            event->ignore();
-            return;
-        }
-        QComboBox::wheelEvent(event);
-    }
-
     // A searched list holds what the user typed only while they type:
     // leaving it, or Esc, shows its entry again, so the box never shows a
     // name the record does not hold.
@@ -151,13 +143,19 @@ QComboBox *referenceDropDown(const QString &name, QAbstractItemModel *model, int
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setMinimumContentsLength(minimumChars);
     list->setMaxVisibleItems(20);
-    // A plain drop-down under the box: the menu-like popup some styles use
-    // measures every entry each time it opens.
-    list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     if (auto *view = qobject_cast<QListView *>(list->view()))
         view->setUniformItemSizes(true);
     list->setModel(model);
     makeSearchable(list);
+    // A plain drop-down under the box: the menu-like popup some styles use
+    // measures every entry each time it opens. Most styles give an editable
+    // box the plain one anyway; a style sheet, which costs every box a
+    // style of its own, only where this one would not.
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = list->isEditable();
+    if (list->style()->styleHint(QStyle::SH_ComboBox_Popup, &option, list))
+        list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     list->setCurrentIndex(-1);
     return list;
 }

@@ -71,6 +71,7 @@ HelpWindow::HelpWindow(QWidget *placeNear)
 
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("helpBrowser"));
+    m_browser->setAccessibleName(QStringLiteral("Help topic"));
     // Links are followed here, so that nothing outside the help folder opens.
     m_browser->setOpenLinks(false);
     m_browser->setOpenExternalLinks(false);

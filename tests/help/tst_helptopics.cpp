@@ -76,7 +76,7 @@ private Q_SLOTS:
 };
 
 namespace {
-const int contexts[] = {100, 110, 111, 120, 121, 122, 123, 124, 130, 140, 141, 142, 143, 144, 150, 151};
+const int contexts[] = {100, 110, 111, 112, 120, 121, 122, 123, 124, 130, 140, 141, 142, 143, 144, 150, 151};
 }
 
 void TestHelpTopics::everyContextHasItsTopic_data()

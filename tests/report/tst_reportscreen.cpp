@@ -12,8 +12,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QAbstractSpinBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
@@ -555,6 +560,103 @@ private Q_SLOTS:
             notes << QStringLiteral("\u2022 ") + QString::fromStdString(note.text);
         QVERIFY(!notes.isEmpty());
         QCOMPARE(panel.notesText(), notes.join(u'\n'));
+    }
+
+    // The panel's texts show every line, wrapped within their box: the
+    // Report screen as the program's first start shows it (a window of
+    // 1056 x 682 on a 1280 x 1024 desktop) and in the smallest window.
+    void panelTextsShowEveryLine_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<UnitSystem>("units");
+        QTest::newRow("first start, International") << QSize(1040, 560) << UnitSystem::International;
+        QTest::newRow("first start, American") << QSize(1040, 560) << UnitSystem::American;
+        QTest::newRow("smallest window") << QSize(790, 480) << UnitSystem::International;
+    }
+
+    void panelTextsShowEveryLine()
+    {
+        QFETCH(QSize, size);
+        QFETCH(UnitSystem, units);
+        ReportFixture f(ReportFixture::Complete, units);
+        f.screen->resize(size);
+        f.screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.screen.get()));
+        f.screen->details().setOpen(true);
+        f.screen->recalculate();
+        // The sections stand whole in the panel's height: it scrolls only sideways.
+        auto *area = f.screen->findChild<QScrollArea *>(QStringLiteral("picDetailsArea"));
+        QVERIFY(area);
+        QTRY_COMPARE(area->verticalScrollBar()->maximum(), 0);
+        // No section squeezed below the width its controls need.
+        for (QGroupBox *section : f.screen->findChildren<QGroupBox *>()) {
+            QTRY_VERIFY2(section->width() >= section->minimumSizeHint().width(),
+                         qPrintable(QStringLiteral("%1: %2 px wide, needs %3")
+                                        .arg(section->objectName()).arg(section->width())
+                                        .arg(section->minimumSizeHint().width())));
+        }
+        for (const char *name : {"lblSizing", "lblNotes", "lblSplit", "lblSplitNotes"}) {
+            QLabel *text = label(*f.screen, QLatin1String(name));
+            QVERIFY(text);
+            QTRY_VERIFY2(text->isVisible(), name);
+            QVERIFY2(!text->text().isEmpty(), name);
+            // Every line laid out, none squeezed off the bottom.
+            QTRY_VERIFY2(text->height() >= text->heightForWidth(text->width()),
+                         qPrintable(QStringLiteral("%1: %2 px high, its lines need %3")
+                                        .arg(QLatin1String(name)).arg(text->height())
+                                        .arg(text->heightForWidth(text->width()))));
+            // Within its box's sides.
+            auto *box = qobject_cast<QGroupBox *>(text->parentWidget());
+            for (QWidget *w = text->parentWidget(); !box && w; w = w->parentWidget())
+                box = qobject_cast<QGroupBox *>(w);
+            QVERIFY2(box, name);
+            const QRect inBox(text->mapTo(box, QPoint(0, 0)), text->size());
+            QVERIFY2(inBox.left() >= box->contentsRect().left() && inBox.right() <= box->contentsRect().right(),
+                     qPrintable(QStringLiteral("%1 at %2 to %3 in a box of %4 to %5")
+                                    .arg(QLatin1String(name)).arg(inBox.left()).arg(inBox.right())
+                                    .arg(box->contentsRect().left()).arg(box->contentsRect().right())));
+            // And the longest word fits the width it wraps to.
+            const QFontMetrics metrics(text->font());
+            for (const QString &word : text->text().split(QRegularExpression(QStringLiteral("\\s+"))))
+                QVERIFY2(metrics.horizontalAdvance(word) <= text->contentsRect().width(),
+                         qPrintable(QLatin1String(name) + u' ' + word));
+        }
+    }
+
+    // The wheel turned over the panel's texts scrolls them, also where it
+    // passes over the kind of room or the supply air temperature: those
+    // take the wheel only once they have the focus, and leave it to the
+    // page around them until then.
+    void wheelScrollsThePanelTexts()
+    {
+        ReportFixture f;
+        f.screen->resize(1040, 560);
+        f.screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.screen.get()));
+        f.screen->details().setOpen(true);
+        f.screen->recalculate();
+        auto *kind = f.screen->findChild<QComboBox *>(QStringLiteral("cboRoomType"));
+        auto *supply = f.screen->findChild<QAbstractSpinBox *>(QStringLiteral("txtSupplyAirTemperature"));
+        QVERIFY(kind && supply);
+        // Whether the control took it.
+        const auto wheel = [](QWidget *w, int steps) {
+            const QPointF at(w->width() / 2.0, w->height() / 2.0);
+            QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120 * steps), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w, &e);
+            return e.isAccepted();
+        };
+        const int chosen = kind->currentIndex();
+        const QString temperature = supply->text();
+        QVERIFY(!wheel(kind, 1));
+        QVERIFY(!wheel(supply, -1));
+        QCOMPARE(kind->currentIndex(), chosen);
+        QCOMPARE(supply->text(), temperature);
+        QVERIFY(!kind->hasFocus() && !supply->hasFocus());
+
+        kind->setFocus(Qt::TabFocusReason);
+        QVERIFY(wheel(kind, 1));
+        QCOMPARE(kind->currentIndex(), chosen + 1);
     }
 
     // A screen reader reads each figure with its row and column, the two
