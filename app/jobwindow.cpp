@@ -205,8 +205,11 @@ void JobWindow::buildControls()
 
 void JobWindow::addCommand(QWidget *widget)
 {
-    // After the stretch and the commands added before, ahead of Save Job.
+    // After the stretch and the commands added before, ahead of Save Job,
+    // in the tab chain as on the screen.
     m_commands->insertWidget(m_commands->count() - 2, widget);
+    if (auto *save = findChild<QWidget *>(QStringLiteral("cmdSaveJob")))
+        setTabOrder(save->previousInFocusChain(), widget);
 }
 
 // --- the job as a document ---------------------------------------------

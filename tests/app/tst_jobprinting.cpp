@@ -80,6 +80,15 @@ void TestJobPrinting::commandsInTheWindow()
     QVERIFY(sheets && !sheets->isChecked());
     sheets->click();
     QVERIFY(f.printing->calculationSheets());
+    // Tab goes through them as they stand, ahead of Save Job.
+    QStringList chain;
+    for (QWidget *w = sheets; chain.size() < 5; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            chain << w->objectName();
+    }
+    QCOMPARE(chain, (QStringList{QStringLiteral("chkJobSheets"), QStringLiteral("cmdPrintJob"),
+                                 QStringLiteral("cmdPreviewJob"), QStringLiteral("cmdExportJobPdf"),
+                                 QStringLiteral("cmdSaveJob")}));
 
     // A picture of the window for looking at, when KELVANE_SHOTS names a folder.
     if (const QString shots = qEnvironmentVariable("KELVANE_SHOTS"); !shots.isEmpty()) {
