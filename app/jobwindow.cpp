@@ -163,7 +163,7 @@ void JobWindow::buildControls()
 
     auto *buttons = new QHBoxLayout;
     auto *add = button(QStringLiteral("cmdAddRooms"), QStringLiteral("&Add Rooms..."), QStringLiteral("Add rooms"), this);
-    auto *current = button(QStringLiteral("cmdAddCurrent"), QStringLiteral("Add Current &Project"),
+    auto *current = button(QStringLiteral("cmdAddCurrent"), QStringLiteral("Add Curr&ent Project"),
                            QStringLiteral("Add the current project"), this);
     auto *remove = button(QStringLiteral("cmdRemoveRoom"), QStringLiteral("&Remove"), QStringLiteral("Remove room"), this);
     auto *up = button(QStringLiteral("cmdMoveUp"), QStringLiteral("Move &Up"), QStringLiteral("Move room up"), this);
@@ -202,6 +202,7 @@ void JobWindow::buildControls()
     layout->addWidget(m_blockText);
 
     auto *commands = new QHBoxLayout;
+    m_commands = commands;
     auto *save = button(QStringLiteral("cmdSaveJob"), QStringLiteral("&Save Job"), QStringLiteral("Save job"), this);
     auto *close = button(QStringLiteral("cmdCloseJob"), QStringLiteral("C&lose"), QStringLiteral("Close job window"), this);
     commands->addStretch();
@@ -216,6 +217,15 @@ void JobWindow::buildControls()
     connect(closeKey, &QShortcut::activated, this, [this] { this->close(); });
     auto *helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(helpKey, &QShortcut::activated, this, [this] { m_prompts.showHelp(kJobHelpContext); });
+}
+
+void JobWindow::addCommand(QWidget *widget)
+{
+    // After the stretch and the commands added before, ahead of Save Job,
+    // in the tab chain as on the screen.
+    m_commands->insertWidget(m_commands->count() - 2, widget);
+    if (auto *save = findChild<QWidget *>(QStringLiteral("cmdSaveJob")))
+        setTabOrder(save->previousInFocusChain(), widget);
 }
 
 // --- the job as a document ---------------------------------------------

@@ -19,6 +19,7 @@
 #include <vector>
 
 class QComboBox;
+class QHBoxLayout;
 class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
@@ -92,6 +93,10 @@ public:
     int selectedRoom() const;
     void selectRoom(int row);
 
+    // Puts `widget` into the row of commands at the window's foot, ahead
+    // of Save Job (the print commands, app/jobprinting.h).
+    void addCommand(QWidget *widget);
+
     // A project file was saved (or opened): rows naming it are computed
     // anew at once.
     void projectSaved(const QString &file);
@@ -148,6 +153,7 @@ private:
     QTableWidget *m_table = nullptr;
     QComboBox *m_roomType = nullptr;
     QLabel *m_blockText = nullptr;
+    QHBoxLayout *m_commands = nullptr;
     QFileSystemWatcher *m_watcher = nullptr;
     QStringList m_changedPaths;
     QTimer m_changeTimer;

@@ -3,6 +3,7 @@
 #include "app/aboutdialog.h"
 #include "app/controlrefill.h"
 #include "app/filecommands.h"
+#include "app/jobprinting.h"
 #include "app/jobwindow.h"
 #include "shared/icons/icons.h"
 #include "app/livetotal.h"
@@ -285,6 +286,9 @@ void MainWindow::createMenus()
     addItem(file, QStringLiteral("mnuFilePrint"), QStringLiteral("&Print"), &MainWindow::print, QKeySequence::Print);
     addItem(file, QStringLiteral("mnuFilePrintSetup"), QStringLiteral("P&rint Setup and Preview..."),
             &MainWindow::printSetupAndPreview);
+    QAction *exportPdf = addItem(file, QStringLiteral("mnuFileExportPdf"), QStringLiteral("Expor&t as PDF..."),
+                                 &MainWindow::exportPdf);
+    exportPdf->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     file->addSeparator();
     // The recent files, in a section of their own above Exit, shown only
     // when there are any.
@@ -672,6 +676,7 @@ JobWindow &MainWindow::jobWindow()
         m_job = std::make_unique<JobWindow>(m_context.prompts, m_catalog, m_context.session.units, std::move(hooks));
         m_job->setWindowIcon(windowIcon());
         m_job->setProgramSupplyTemperature(m_supplyTemperature);
+        new JobPrinting(*m_job, m_context);  // owned by the window
     }
     return *m_job;
 }
@@ -772,6 +777,13 @@ void MainWindow::printSetupAndPreview()
     CommitActiveField();
     if (m_report.printSetupAndPreview)
         m_report.printSetupAndPreview();
+}
+
+void MainWindow::exportPdf()
+{
+    CommitActiveField();
+    if (m_report.exportPdf)
+        m_report.exportPdf();
 }
 
 void MainWindow::exitProgram()

@@ -43,12 +43,13 @@ struct ScreenSet {
 };
 
 // What the main window asks of the Report screen beyond the Screen
-// interface: its Recalculate (the last step of every refill) and the two
+// interface: its Recalculate (the last step of every refill) and the
 // print commands of the File menu.
 struct ReportCommands {
     std::function<void()> recalculate;
     std::function<void()> print;
     std::function<void()> printSetupAndPreview;
+    std::function<void()> exportPdf;
 };
 
 // The Edit menu opens the reference editors through this hook: it is
@@ -160,6 +161,7 @@ private:
     void setUnitChecks(int index);
     void print();
     void printSetupAndPreview();
+    void exportPdf();
     void fileNew();
     void fileOpen();
     void fileSave();

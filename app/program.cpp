@@ -9,6 +9,7 @@
 #include "app/singleinstance.h"
 #include "app/usercopies.h"
 #include "refdb/editors/referenceeditors.h"
+#include "report/document/papersize.h"
 #include "report/driverssection.h"
 #include "report/printtable.h"
 #include "report/reportprinting.h"
@@ -19,6 +20,7 @@
 #include "screens/enclosuresscreen.h"
 #include "screens/fenestrationscreen.h"
 #include "screens/regimescreen.h"
+#include "shared/settings.h"
 #include "shared/widgets/busypointer.h"
 
 #include <QApplication>
@@ -50,6 +52,14 @@ Program::Program(const StartupValues &start, UserPrompts &prompts)
     commands.recalculate = [report] { report->recalculate(); };
     commands.print = [this] { m_printing->print(); };
     commands.printSetupAndPreview = [this] { m_printing->printSetupAndPreview(); };
+    commands.exportPdf = [this] { m_printing->exportPdfAs(); };
+    // The paper chosen in the printer setup dialog holds for later sessions.
+    if (const auto stored = ReadSetting(QString::fromLatin1(kPrintingSection), QString::fromLatin1(kPaperKey)); stored)
+        m_printing->setChosenPaper(paperFromKey(stored.value()));
+    m_printing->setPaperChosenHook([](const std::optional<QPageSize> &paper) {
+        (void)WriteSetting(QString::fromLatin1(kPrintingSection), QString::fromLatin1(kPaperKey),
+                           paper ? paperKey(*paper) : QString());
+    });
     m_window->setHelpCloser(&HelpWindow::closeAll);
     m_editors = std::make_unique<ReferenceEditors>(m_context, ReferenceEditors::Lists{m_isol, m_fen, m_city},
                                                    [this] { m_window->RefillControls(); }, m_window.get());

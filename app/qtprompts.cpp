@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -115,7 +116,7 @@ std::optional<QString> QtPrompts::saveFileName(const QString &title, const QStri
     return runFileDialog(dialog);
 }
 
-bool QtPrompts::printerSetup(QPrinter &printer)
+bool QtPrompts::printerSetup(QPrinter &printer, const QString &printFile)
 {
     QPrintDialog dialog(&printer, dialogParent());
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
@@ -124,6 +125,12 @@ bool QtPrompts::printerSetup(QPrinter &printer)
     if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
         if (auto *ok = buttons->button(QDialogButtonBox::Ok))
             ok->setText(QStringLiteral("OK"));
+    }
+    // Qt's own proposal is the job's name in the working folder; ours is
+    // the project's name beside it. The dialog asks before replacing it.
+    if (!printFile.isEmpty() && (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())) {
+        if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+            file->setText(printFile);
     }
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), &dialog);
     QObject::connect(help, &QShortcut::activated, &dialog, [this] { showHelp(kPrintingHelpContext); });

@@ -25,7 +25,7 @@ public:
     QStringList openFileNames(const QString &title, const QString &filter) override;
     std::optional<QString> saveFileName(const QString &title, const QString &initialName, const QString &filter,
                                         const QString &defaultSuffix) override;
-    bool printerSetup(QPrinter &printer) override;
+    bool printerSetup(QPrinter &printer, const QString &printFile = QString()) override;
     void showHelp(int context) override;
 
 private:

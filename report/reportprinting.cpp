@@ -1,5 +1,7 @@
 #include "report/reportprinting.h"
 
+#include "model/projectrecord.h"
+#include "report/document/papersize.h"
 #include "report/reportscreen.h"
 #include "report/splitsection.h"
 #include "shared/appcontext.h"
@@ -9,7 +11,9 @@
 #include <QPrintPreviewDialog>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QShortcut>
+#include <QStandardPaths>
 
 namespace kelvane {
 
@@ -31,6 +35,28 @@ QString printJobTitle(const QString &currentFileName)
     return QStringLiteral("Kelvane - ") + QFileInfo(currentFileName).fileName();
 }
 
+QString proposedPdfName(const QString &currentFileName, const QString &documentsFolder)
+{
+    const QFileInfo project(currentFileName);
+    const bool untitled =
+        currentFileName.isEmpty() || currentFileName == QLatin1String(kUntitled.data(), kUntitled.size());
+    const QString name = (untitled ? QStringLiteral("Untitled") : project.completeBaseName()) + QStringLiteral(".pdf");
+    const QDir folder = !untitled && project.isAbsolute() ? project.dir() : QDir(documentsFolder);
+    return QDir::toNativeSeparators(folder.filePath(name));
+}
+
+namespace {
+
+const QString kPdfFilter = QStringLiteral("PDF Files (*.pdf);;All Files (*)");
+
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+} // namespace
+
 ReportPrinting::ReportPrinting(ReportScreen &screen, UserPrompts &prompts, QWidget *dialogParent)
     : m_screen(screen), m_prompts(prompts), m_dialogParent(dialogParent)
 {
@@ -41,9 +67,39 @@ QPrinter &ReportPrinting::printer()
     // Made on first use: a printer loads the print system's plugin and
     // asks the print service for its printers, which can take seconds
     // with a slow network printer, and most sessions never print.
-    if (!m_printer)
+    if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setPageSize(paper());
+    }
     return *m_printer;
+}
+
+QPageSize ReportPrinting::defaultPaper() const
+{
+    std::optional<QPageSize> printerDefault;
+    if (m_printer && m_printer->outputFormat() == QPrinter::NativeFormat && m_printer->isValid()) {
+        const QPageSize size = QPrinterInfo(*m_printer).defaultPageSize();
+        if (size.isValid())
+            printerDefault = size;
+    }
+    return paperSize(paperLocale(), printerDefault, std::nullopt);
+}
+
+QPageSize ReportPrinting::paper() const
+{
+    return m_chosenPaper ? *m_chosenPaper : defaultPaper();
+}
+
+void ReportPrinting::setChosenPaper(const std::optional<QPageSize> &paper)
+{
+    m_chosenPaper = paper && paper->isValid() ? paper : std::nullopt;
+    if (m_printer)
+        m_printer->setPageSize(this->paper());
+}
+
+QString ReportPrinting::currentFileName() const
+{
+    return QString::fromStdString(m_screen.context().session.currentFileName);
 }
 
 ReportPrinting::~ReportPrinting() = default;
@@ -91,7 +147,20 @@ void ReportPrinting::print()
         m_prompts.warning(QString::fromStdString(report.error().text));
         return;
     }
-    printer().setDocName(printJobTitle(QString::fromStdString(m_screen.context().session.currentFileName)));
+    printer().setDocName(printJobTitle(currentFileName()));
+    if (printer().outputFormat() == QPrinter::PdfFormat && !printer().outputFileName().isEmpty()) {
+        // Printing to a file: the file is asked for each time, so that a
+        // second print never replaces the first one's PDF unasked.
+        const std::optional<QString> file = m_prompts.saveFileName(
+            QStringLiteral("Print to File"),
+            m_printFileFor == currentFileName() ? printer().outputFileName()
+                                                : proposedPdfName(currentFileName(), documentsFolder()),
+            kPdfFilter, QStringLiteral("pdf"));
+        if (!file)
+            return;
+        printer().setOutputFileName(*file);
+        m_printFileFor = currentFileName();
+    }
     Status printed = printerReady(printer());
     if (printed.ok())
         printed = ReportDocument(report.value().filledHtml, report.value().sheet).render(printer());
@@ -101,15 +170,26 @@ void ReportPrinting::print()
 
 void ReportPrinting::printSetupAndPreview()
 {
-    if (!m_prompts.printerSetup(printer()))
+    const QPageSize before = printer().pageLayout().pageSize();
+    if (!m_prompts.printerSetup(printer(), proposedPdfName(currentFileName(), documentsFolder())))
         return;
+    if (printer().outputFormat() == QPrinter::PdfFormat)
+        m_printFileFor = currentFileName();
+    // The paper the dialog shows is the user's choice once it differs
+    // from what would be taken anyway.
+    const QPageSize after = printer().pageLayout().pageSize();
+    if (!after.isEquivalentTo(before)) {
+        m_chosenPaper = after.isEquivalentTo(defaultPaper()) ? std::nullopt : std::optional<QPageSize>(after);
+        if (m_paperChosen)
+            m_paperChosen(m_chosenPaper);
+    }
     const auto report = preparedReport();
     if (!report.ok()) {
         m_prompts.warning(QString::fromStdString(report.error().text));
         return;
     }
     const ReportDocument document(report.value().filledHtml, report.value().sheet);
-    printer().setDocName(printJobTitle(QString::fromStdString(m_screen.context().session.currentFileName)));
+    printer().setDocName(printJobTitle(currentFileName()));
     Status painted = success();
     showPreview(printer(), [&](QPrinter &target) {
         if (const Status s = document.render(target); !s.ok())
@@ -119,12 +199,23 @@ void ReportPrinting::printSetupAndPreview()
         m_prompts.warning(QString::fromStdString(painted.error().text));
 }
 
-Status ReportPrinting::exportPdf(const QString &path, const QPageSize &pageSize)
+Status ReportPrinting::exportPdf(const QString &path, const std::optional<QPageSize> &pageSize)
 {
     const auto report = preparedReport();
     if (!report.ok())
         return report.error();
-    return exportReportPdf(QList<ReportContent>{report.value()}, path, pageSize);
+    return exportReportPdf(QList<ReportContent>{report.value()}, path, pageSize ? *pageSize : paper());
+}
+
+void ReportPrinting::exportPdfAs()
+{
+    const std::optional<QString> file =
+        m_prompts.saveFileName(QStringLiteral("Export as PDF"), proposedPdfName(currentFileName(), documentsFolder()),
+                               kPdfFilter, QStringLiteral("pdf"));
+    if (!file)
+        return;
+    if (const Status written = exportPdf(*file); !written.ok())
+        m_prompts.warning(QString::fromStdString(written.error().text));
 }
 
 void ReportPrinting::showPreview(QPrinter &printer, const std::function<void(QPrinter &)> &paint)

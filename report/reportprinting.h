@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPrinter;
 class QWidget;
@@ -39,16 +40,36 @@ public:
     ReportPrinting &operator=(const ReportPrinting &) = delete;
 
     // File > Print: Recalculate, update the print table, print the report
-    // on the current printer.
+    // on the current printer. Printing to a file asks for the file each
+    // time, in a save dialog that asks before replacing one.
     void print();
 
     // File > Print Setup and Preview: the printer setup dialog; cancelled,
     // nothing else happens. Then Recalculate, update, preview.
     void printSetupAndPreview();
 
+    // File > Export as PDF: a save dialog proposing the project's name
+    // beside it (it asks before replacing a file), then the document the
+    // printer would print, on the paper it would use, into that file.
+    void exportPdfAs();
+
     // Recalculate, update, and write the report as a PDF file instead of
-    // printing it. Reports nothing itself.
-    Status exportPdf(const QString &path, const QPageSize &pageSize = QPageSize(QPageSize::A4));
+    // printing it, on `pageSize` or else paper(). Reports nothing itself.
+    Status exportPdf(const QString &path, const std::optional<QPageSize> &pageSize = std::nullopt);
+
+    // The paper the user chose in the printer setup dialog; the program
+    // keeps it between sessions. Without one, the printer's default and
+    // then the locale's custom apply (report/document/papersize.h).
+    void setChosenPaper(const std::optional<QPageSize> &paper);
+    std::optional<QPageSize> chosenPaper() const { return m_chosenPaper; }
+    // Called when the setup dialog changes the choice (nullopt: the
+    // default was taken again).
+    void setPaperChosenHook(std::function<void(const std::optional<QPageSize> &)> hook)
+    {
+        m_paperChosen = std::move(hook);
+    }
+    // The paper a print or an export goes on now.
+    QPageSize paper() const;
 
     // The printer of this session: the one last chosen in the setup
     // dialog. Made when it is first needed, not at start.
@@ -74,6 +95,8 @@ public:
 
 private:
     Result<ReportContent> preparedReport();
+    QString currentFileName() const;
+    QPageSize defaultPaper() const;
     void showPreview(QPrinter &printer, const std::function<void(QPrinter &)> &paint);
 
     ReportScreen &m_screen;
@@ -83,7 +106,15 @@ private:
     Preview m_preview;
     bool m_withSheet = false;
     RoomType m_roomType = RoomType::Unspecified;
+    std::optional<QPageSize> m_chosenPaper;
+    QString m_printFileFor;  // the project whose print file was last chosen
+    std::function<void(const std::optional<QPageSize> &)> m_paperChosen;
 };
+
+// The PDF a print to a file or an export proposes: the project's name
+// beside the project ("/work/office.rcf" → "/work/office.pdf"); an
+// untitled project's goes into `documentsFolder` as "Untitled.pdf".
+QString proposedPdfName(const QString &currentFileName, const QString &documentsFolder);
 
 // The name a print job carries, so that a print queue or a PDF printer
 // names its output: "Kelvane - office.rcf" ("Kelvane - Untitled").

@@ -24,6 +24,10 @@ inline constexpr auto kUnitsKey = "Units";
 // The Report screen's supply air temperature, °C (engine/split.h reads it).
 inline constexpr auto kReportSection = "Report";
 inline constexpr auto kSupplyAirTemperatureKey = "SupplyAirTemperature";
+// The paper chosen in the printer setup dialog ("A4", "Letter"); empty or
+// absent: the printer's or the locale's default.
+inline constexpr auto kPrintingSection = "Printing";
+inline constexpr auto kPaperKey = "Paper";
 
 // Where the store lives (for messages and tests).
 QString settingsFileName();

@@ -50,8 +50,9 @@ public:
                                                 const QString &filter, const QString &defaultSuffix) = 0;
 
     // The printer setup dialog; false when cancelled. F1 in it opens the
-    // topic kPrintingHelpContext.
-    virtual bool printerSetup(QPrinter &printer) = 0;
+    // topic kPrintingHelpContext. Should the user choose to print to a
+    // file, `printFile` is the name proposed (the project's beside it).
+    virtual bool printerSetup(QPrinter &printer, const QString &printFile = QString()) = 0;
 
     // Opens the help window at a topic.
     virtual void showHelp(int context) = 0;

@@ -4,7 +4,11 @@
 // it, without a widget: the rules the boxes follow, so the command-line
 // tool reports the same texts as the screen.
 
+#include "model/fixedtext.h"
+
 #include <QString>
+
+#include <string>
 
 namespace kelvane {
 
@@ -23,5 +27,12 @@ QString infoFitting(const QString &text, int room);
 // without its trailing spaces). A text box gives a no-break space back
 // as a plain space.
 QString infoBoxText(const QString &text, int maxLength);
+
+// The same for a record's field (CustomerInfo, ProjectInfo), UTF-8.
+template <std::size_t N>
+std::string infoBoxText(const FixedText<N> &field)
+{
+    return infoBoxText(QString::fromStdString(field.trimmedUtf8()), static_cast<int>(N)).toStdString();
+}
 
 } // namespace kelvane

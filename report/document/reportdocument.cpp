@@ -1,5 +1,7 @@
 #include "report/document/reportdocument.h"
 
+#include "report/document/flowingpages.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QTextBlock>
@@ -18,6 +20,8 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace kelvane {
 
@@ -110,22 +114,6 @@ std::unique_ptr<QTextDocument> makeDocument(const QString &html, bool sheet = fa
     return document;
 }
 
-// Where the chart's placeholder landed, in document coordinates; the
-// chart takes the full text width at the placeholder's height.
-QRectF chartArea(QTextDocument &doc, qreal width)
-{
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat() && format.toImageFormat().name() == QLatin1String(kSheetChartImage)) {
-                const QRectF r = doc.documentLayout()->blockBoundingRect(block);
-                return QRectF(0, r.top(), width, r.height());
-            }
-        }
-    }
-    return {};
-}
-
 } // namespace
 
 ReportDocument::ReportDocument(const QString &filledHtml) : m_document(makeDocument(filledHtml)) {}
@@ -157,15 +145,7 @@ void ReportDocument::widenMargins(QPagedPaintDevice &device)
 
 Status ReportDocument::render(QPagedPaintDevice &device) const
 {
-    widenMargins(device);
-    QPainter painter;
-    if (!painter.begin(&device))
-        return Error{0, "The report cannot be printed: the printer or the output file is not available."};
-    paint(painter, device);
-    const bool sheetPainted = paintSheet(painter, device);
-    if (!painter.end() || !sheetPainted)
-        return Error{0, "The report could not be completed on the printer or in the output file."};
-    return success();
+    return renderDocuments(device, nullptr, {this});
 }
 
 void ReportDocument::paint(QPainter &painter, QPagedPaintDevice &device) const
@@ -192,33 +172,92 @@ void ReportDocument::paint(QPainter &painter, QPagedPaintDevice &device) const
     painter.restore();
 }
 
-bool ReportDocument::paintSheet(QPainter &painter, QPagedPaintDevice &device) const
+std::unique_ptr<FlowingPages> ReportDocument::layOutSheet(QPagedPaintDevice &device) const
 {
     if (!m_sheet)
-        return true;
+        return nullptr;
     // Unlike the first page the sheet runs over as many pages as it needs,
-    // at full size; the layout breaks pages between lines.
-    std::unique_ptr<QTextDocument> doc(m_sheet->clone());
-    doc->documentLayout()->setPaintDevice(&device);
-    const qreal width = device.width();
-    const qreal height = device.height();
-    doc->setTextWidth(width);
-    doc->setPageSize(QSizeF(width, height));
-    const QRectF chart = m_chart ? chartArea(*doc, width) : QRectF();
-    for (int page = 0; page < doc->pageCount(); ++page) {
-        if (!device.newPage())
-            return false;
-        const QRectF visible(0, page * height, width, height);
-        painter.save();
-        painter.translate(0, -visible.top());
-        doc->drawContents(&painter, visible);
-        if (!chart.isEmpty() && visible.intersects(chart)) {
-            painter.setFont(doc->defaultFont());
-            m_chart(painter, chart);
+    // at full size.
+    return std::make_unique<FlowingPages>(*m_sheet, device, QString::fromLatin1(kSheetChartImage), m_chart);
+}
+
+LeadingText::LeadingText(const QString &html) : m_document(makeDocument(html)) {}
+
+LeadingText::~LeadingText() = default;
+
+QString LeadingText::plainText() const { return m_document->toPlainText(); }
+
+bool paintDocuments(QPainter &painter, QPagedPaintDevice &device, const LeadingText *leading,
+                    const QList<const ReportDocument *> &reports)
+{
+    // Laid out first, so that every page knows how many there are.
+    std::unique_ptr<FlowingPages> first;
+    if (leading)
+        first = std::make_unique<FlowingPages>(leading->document(), device);
+    std::vector<std::unique_ptr<FlowingPages>> sheets;
+    int total = first ? first->pageCount() : 0;
+    for (const ReportDocument *report : reports) {
+        sheets.push_back(report->layOutSheet(device));
+        total += 1 + (sheets.back() ? sheets.back()->pageCount() : 0);
+    }
+
+    int number = 0;
+    const auto nextPage = [&] { return number++ == 0 || device.newPage(); };
+    if (first) {
+        for (int page = 0; page < first->pageCount(); ++page) {
+            if (!nextPage())
+                return false;
+            first->paintPage(painter, page, number, total);
         }
-        painter.restore();
+    }
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        // A report's first page carries no number: it stays the page it
+        // has always been.
+        if (!nextPage())
+            return false;
+        reports.at(static_cast<qsizetype>(i))->paint(painter, device);
+        for (int page = 0; sheets[i] && page < sheets[i]->pageCount(); ++page) {
+            if (!nextPage())
+                return false;
+            sheets[i]->paintPage(painter, page, number, total);
+        }
     }
     return true;
+}
+
+Status renderDocuments(QPagedPaintDevice &device, const LeadingText *leading,
+                       const QList<const ReportDocument *> &reports)
+{
+    ReportDocument::widenMargins(device);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return Error{0, "The report cannot be printed: the printer or the output file is not available."};
+    const bool painted = paintDocuments(painter, device, leading, reports);
+    if (!painter.end() || !painted)
+        return Error{0, "The report could not be completed on the printer or in the output file."};
+    return success();
+}
+
+PrintedDocument::PrintedDocument(const QString &leadingHtml, const QList<ReportContent> &reports)
+{
+    if (!leadingHtml.isEmpty())
+        m_leading = std::make_unique<LeadingText>(leadingHtml);
+    for (const ReportContent &report : reports) {
+        m_reports.push_back(std::make_unique<ReportDocument>(report.filledHtml, report.sheet));
+        m_pages.append(m_reports.back().get());
+    }
+}
+
+PrintedDocument::~PrintedDocument() = default;
+
+Status PrintedDocument::render(QPagedPaintDevice &device) const
+{
+    return renderDocuments(device, m_leading.get(), m_pages);
+}
+
+bool PrintedDocument::paint(QPainter &painter, QPagedPaintDevice &device) const
+{
+    return paintDocuments(painter, device, m_leading.get(), m_pages);
 }
 
 Status exportReportPdf(const QString &filledHtml, const QString &path, const QPageSize &pageSize)
@@ -236,8 +275,15 @@ Status exportReportPdf(const QStringList &filledHtmls, const QString &path, cons
 
 Status exportReportPdf(const QList<ReportContent> &reports, const QString &path, const QPageSize &pageSize)
 {
-    if (reports.isEmpty())
+    return exportDocumentPdf(QString(), reports, path, pageSize);
+}
+
+Status exportDocumentPdf(const QString &leadingHtml, const QList<ReportContent> &reports, const QString &path,
+                         const QPageSize &pageSize)
+{
+    if (reports.isEmpty() && leadingHtml.isEmpty())
         return Error{0, (QDir::toNativeSeparators(path) + QStringLiteral("\nThere is no report to write.")).toStdString()};
+    const PrintedDocument document(leadingHtml, reports);
     // Written beside the target and renamed over it, so a failed export
     // never leaves half a file under the name asked for.
     QSaveFile file(path);
@@ -252,16 +298,7 @@ Status exportReportPdf(const QList<ReportContent> &reports, const QString &path,
         ReportDocument::widenMargins(writer);
         QPainter painter;
         if (painter.begin(&writer)) {
-            painted = true;
-            for (qsizetype i = 0; i < reports.size() && painted; ++i) {
-                if (i > 0)
-                    painted = writer.newPage();
-                if (painted) {
-                    const ReportDocument document(reports.at(i).filledHtml, reports.at(i).sheet);
-                    document.paint(painter, writer);
-                    painted = document.paintSheet(painter, writer);
-                }
-            }
+            painted = document.paint(painter, writer);
             painted = painter.end() && painted;
         }
     }

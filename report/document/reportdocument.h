@@ -18,10 +18,15 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
 class QTextDocument;
+
+namespace kelvane {
+class FlowingPages;
+}
 
 namespace kelvane {
 
@@ -62,7 +67,8 @@ public:
     ReportDocument &operator=(const ReportDocument &) = delete;
 
     // Paints the report on a printer, a PDF writer or a preview's printer,
-    // the calculation sheet's pages after the first. Margins narrower than
+    // the calculation sheet's pages after the first, numbered "Page 2 of
+    // n" (the first page carries no number). Margins narrower than
     // kMinimumMarginMm are widened first. Fails when the device cannot be
     // painted on (no printer, unwritable file).
     Status render(QPagedPaintDevice &device) const;
@@ -72,10 +78,9 @@ public:
     // several reports on one device, one page each.
     void paint(QPainter &painter, QPagedPaintDevice &device) const;
 
-    // Paints the calculation sheet after the page just painted: a new page
-    // for each of its pages. Nothing without a sheet; false when the device
-    // refuses a new page.
-    bool paintSheet(QPainter &painter, QPagedPaintDevice &device) const;
+    // The calculation sheet laid out for `device`'s pages; null without
+    // a sheet.
+    std::unique_ptr<FlowingPages> layOutSheet(QPagedPaintDevice &device) const;
 
     bool hasSheet() const { return m_sheet != nullptr; }
 
@@ -95,10 +100,57 @@ private:
     std::function<void(QPainter &, const QRectF &)> m_chart;
 };
 
+// Text printed ahead of the reports on pages of its own, numbered: a
+// job's summary.
+class LeadingText {
+public:
+    explicit LeadingText(const QString &html);
+    ~LeadingText();
+    LeadingText(const LeadingText &) = delete;
+    LeadingText &operator=(const LeadingText &) = delete;
+
+    const QTextDocument &document() const { return *m_document; }
+    QString plainText() const;
+
+private:
+    std::unique_ptr<QTextDocument> m_document;
+};
+
+// Paints `leading` (may be null) and then each report with its sheet on
+// `device`, on which `painter` is active, from its current page on. Every
+// page but a report's first is numbered "Page n of m", m counting all of
+// them. False when the device refuses a new page.
+bool paintDocuments(QPainter &painter, QPagedPaintDevice &device, const LeadingText *leading,
+                    const QList<const ReportDocument *> &reports);
+
+// The same on a device of its own: margins widened, painting begun and
+// ended. Fails when the device cannot be painted on.
+Status renderDocuments(QPagedPaintDevice &device, const LeadingText *leading,
+                       const QList<const ReportDocument *> &reports);
+
 // A report with its calculation sheet (none when `sheet` is empty).
 struct ReportContent {
     QString filledHtml;
     CalculationSheet sheet;
+};
+
+// A whole print: text ahead (a job's summary; none when empty), then the
+// reports, each with its sheet; built once, painted on any device.
+class PrintedDocument {
+public:
+    PrintedDocument(const QString &leadingHtml, const QList<ReportContent> &reports);
+    ~PrintedDocument();
+    PrintedDocument(const PrintedDocument &) = delete;
+    PrintedDocument &operator=(const PrintedDocument &) = delete;
+
+    // As renderDocuments() and paintDocuments().
+    Status render(QPagedPaintDevice &device) const;
+    bool paint(QPainter &painter, QPagedPaintDevice &device) const;
+
+private:
+    std::unique_ptr<LeadingText> m_leading;
+    std::vector<std::unique_ptr<ReportDocument>> m_reports;
+    QList<const ReportDocument *> m_pages;
 };
 
 // Writes the filled report as a one-page PDF.
@@ -114,5 +166,9 @@ Status exportReportPdf(const QStringList &filledHtmls, const QString &path,
 // by its calculation sheet, in order.
 Status exportReportPdf(const QList<ReportContent> &reports, const QString &path,
                        const QPageSize &pageSize = QPageSize(QPageSize::A4));
+
+// Writes `leadingHtml` (none when empty) and then the reports into one PDF.
+Status exportDocumentPdf(const QString &leadingHtml, const QList<ReportContent> &reports, const QString &path,
+                         const QPageSize &pageSize = QPageSize(QPageSize::A4));
 
 } // namespace kelvane

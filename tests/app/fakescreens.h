@@ -108,6 +108,7 @@ struct FakeShell {
         report.recalculate = [this] { log << QStringLiteral("recalculate"); };
         report.print = [this] { log << QStringLiteral("print"); };
         report.printSetupAndPreview = [this] { log << QStringLiteral("printSetupAndPreview"); };
+        report.exportPdf = [this] { log << QStringLiteral("exportPdf"); };
         window.load({frm1, frm2, frm3, frm4}, report, units);
     }
 

@@ -162,8 +162,8 @@ QString checkTabChain(QWidget *window)
 {
     if (!QTest::qWaitForWindowExposed(window) || !QTest::qWaitForWindowActive(window))
         return QStringLiteral("the window never became active");
-    // The focus follows the activation.
-    QTest::qWaitFor([window] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == window; },
+    // The focus follows the activation (the walk below says it if not).
+    (void)QTest::qWaitFor([window] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == window; },
                     5000);
     const Walk forward = walkTabChain(window, Qt::NoModifier);
     if (!forward.fault.isEmpty())

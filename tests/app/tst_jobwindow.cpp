@@ -88,6 +88,26 @@ QString flowAt(const ProjectRecord &record, double celsius)
     return QString::fromStdString(formatFixed(*loadSplit(details, celsius).supplyFlow, 1));
 }
 
+// The real program on a private copy of the supplied files.
+struct RunningProgram {
+    RunningProgram()
+    {
+        settings.write("Databasefile", QStringLiteral("kelvane.mdb"));
+        settings.write("Units", QStringLiteral("0"));
+        const QString programDir = qEnvironmentVariable("KELVANE_PROGRAM_DIR");
+        for (const char *name : {"kelvane.mdb", "kelvanena.mdb", "kelvprint.mdb", "kelvprint.rpt"})
+            QFile::copy(QDir(programDir).filePath(QString::fromLatin1(name)), dir.filePath(QString::fromLatin1(name)));
+        program = std::make_unique<Program>(
+            StartupValues{dir.path() + u'/', dir.filePath(QStringLiteral("kelvane.mdb")), UnitSystem::International},
+            prompts);
+    }
+
+    test::TempSettings settings;
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    std::unique_ptr<Program> program;
+};
+
 } // namespace
 
 class TestJobWindow : public QObject {
@@ -397,19 +417,10 @@ void TestJobWindow::goneWithACellBeingEdited()
 // and after it.
 void TestJobWindow::followsTheReportScreensSupplyAir()
 {
-    test::TempSettings settings;
-    settings.write("Databasefile", QStringLiteral("kelvane.mdb"));
-    settings.write("Units", QStringLiteral("0"));
-    QTemporaryDir dir;
-    const QString programDir = qEnvironmentVariable("KELVANE_PROGRAM_DIR");
-    for (const char *name : {"kelvane.mdb", "kelvanena.mdb", "kelvprint.mdb", "kelvprint.rpt"})
-        QFile::copy(QDir(programDir).filePath(QString::fromLatin1(name)), dir.filePath(QString::fromLatin1(name)));
+    RunningProgram running;
+    Program &program = *running.program;
     const ProjectRecord record = room(3000);
-    const QString a = writeRoom(dir, QStringLiteral("a.rcf"), record);
-    ScriptedPrompts prompts;
-    Program program(StartupValues{dir.path() + u'/', dir.filePath(QStringLiteral("kelvane.mdb")),
-                                  UnitSystem::International},
-                    prompts);
+    const QString a = writeRoom(running.dir, QStringLiteral("a.rcf"), record);
     auto *supply = program.window().findChild<QDoubleSpinBox *>(QStringLiteral("txtSupplyAirTemperature"));
     QVERIFY(supply);
     supply->setValue(16.0);
@@ -422,11 +433,12 @@ void TestJobWindow::followsTheReportScreensSupplyAir()
     QCOMPARE(cell(w, 0, JobColumn::SupplyFlow), flowAt(record, 12.5));
 }
 
-// Every Alt+letter of the window reaches one control.
+// Every Alt+letter of the window, as the program builds it (with its
+// print commands), reaches one control.
 void TestJobWindow::accessKeysAreDistinct()
 {
-    ScriptedPrompts prompts;
-    JobWindow w(prompts, nullptr, UnitSystem::International, {});
+    RunningProgram running;
+    const JobWindow &w = running.program->window().jobWindow();
     QStringList texts;
     for (const QLabel *label : w.findChildren<QLabel *>())
         texts << label->text();

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -28,6 +29,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QShortcut>
 #include <QtTest>
 
 using namespace kelvane;
@@ -167,7 +169,8 @@ void TestMainWindow::menus_data()
                                       "mnuFileSaveAs=Save &As...", "-", "mnuFileNewJob=New &Job...",
                                       "mnuFileOpenJob=Open Jo&b...", "mnuFileSaveJob=Sa&ve Job",
                                       "mnuFileSaveJobAs=Sav&e Job As...", "-", "mnuFilePrint=&Print",
-                                      "mnuFilePrintSetup=P&rint Setup and Preview...", "-", "mnuFileExit=E&xit"});
+                                      "mnuFilePrintSetup=P&rint Setup and Preview...",
+                                      "mnuFileExportPdf=Expor&t as PDF...", "-", "mnuFileExit=E&xit"});
     QTest::newRow("edit") << "mnuEdit" << "&Edit" << 120
                           << strings({"mnuEditIsol=&Insulation...", "mnuEditFen=&Fenestration Product...",
                                       "mnuEditCity=&City...", "-", "mnuEditDatabase=&Reference Database..."});
@@ -194,10 +197,11 @@ void TestMainWindow::menus()
     // The recent files' section stays hidden while there are none.
     for (QAction *a : m->actions()) {
         // New, Open, Save, Save As, Print and Exit have the desktop's keys
-        // (standardKeys); no other item has one.
-        static const QStringList keyed = {QStringLiteral("mnuFileNew"), QStringLiteral("mnuFileOpen"),
-                                          QStringLiteral("mnuFileSave"), QStringLiteral("mnuFileSaveAs"),
-                                          QStringLiteral("mnuFilePrint"), QStringLiteral("mnuFileExit")};
+        // (standardKeys), Export as PDF has Ctrl+E; no other item has one.
+        static const QStringList keyed = {QStringLiteral("mnuFileNew"),   QStringLiteral("mnuFileOpen"),
+                                          QStringLiteral("mnuFileSave"),  QStringLiteral("mnuFileSaveAs"),
+                                          QStringLiteral("mnuFilePrint"), QStringLiteral("mnuFileExportPdf"),
+                                          QStringLiteral("mnuFileExit")};
         QVERIFY2(a->shortcut().isEmpty() != keyed.contains(a->objectName()), qPrintable(a->text()));
         QVERIFY(!a->isVisible() || a->isEnabled());
     }
@@ -533,7 +537,17 @@ void TestMainWindow::editorHook()
     f.shell.log.clear();
     f.action("mnuFilePrint")->trigger();
     f.action("mnuFilePrintSetup")->trigger();
-    QCOMPARE(f.shell.log, strings({"print", "printSetupAndPreview"}));
+    f.action("mnuFileExportPdf")->trigger();
+    QCOMPARE(f.shell.log, strings({"print", "printSetupAndPreview", "exportPdf"}));
+
+    // Ctrl+E is Export as PDF's alone.
+    const QKeySequence ctrlE(Qt::CTRL | Qt::Key_E);
+    QCOMPARE(f.action("mnuFileExportPdf")->shortcut(), ctrlE);
+    for (QAction *a : f.window().findChildren<QAction *>())
+        QVERIFY2(a->objectName() == QLatin1String("mnuFileExportPdf") || !a->shortcuts().contains(ctrlE),
+                 qPrintable(a->objectName()));
+    for (QShortcut *key : f.window().findChildren<QShortcut *>())
+        QVERIFY(key->key() != ctrlE);
 }
 
 void TestMainWindow::closeRequest_data()
@@ -719,7 +733,8 @@ void TestMainWindow::recentFilesInTheirOwnSection()
                                           "mnuFileSaveAs=Save &As...", "-", "mnuFileNewJob=New &Job...",
                                           "mnuFileOpenJob=Open Jo&b...", "mnuFileSaveJob=Sa&ve Job",
                                           "mnuFileSaveJobAs=Sav&e Job As...", "-", "mnuFilePrint=&Print",
-                                          "mnuFilePrintSetup=P&rint Setup and Preview...", "-"})
+                                          "mnuFilePrintSetup=P&rint Setup and Preview...",
+                                          "mnuFileExportPdf=Expor&t as PDF...", "-"})
                                  + QStringList{u"mnuRecentFile(0)=&1 "_qs + QString(files[4]).replace(u'&', u"&&"_qs),
                                                u"mnuRecentFile(1)=&2 "_qs + files[3],
                                                u"mnuRecentFile(2)=&3 "_qs + files[2],

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QTimer>
 #include <QtTest>
@@ -72,6 +73,7 @@ private Q_SLOTS:
     void openCancelled();
     void openAddsTheSuffix();
     void printerSetupHelp();
+    void printerSetupProposesTheProjectsPdf();
 };
 
 void TestQtPrompts::messages_data()
@@ -271,6 +273,24 @@ void TestQtPrompts::printerSetupHelp()
     }});
     QVERIFY(!prompts.printerSetup(printer));
     QVERIFY(script.finished());
+}
+
+// Printing to a file proposes the project's name beside it, not Qt's
+// own name in the working folder.
+void TestQtPrompts::printerSetupProposesTheProjectsPdf()
+{
+    QtPrompts prompts;
+    QPrinter printer;
+    QString proposed;
+    ModalScript script({[&](QWidget *w) {
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        if (auto *file = w->findChild<QLineEdit *>(QStringLiteral("filename")))
+            proposed = file->text();
+        QMetaObject::invokeMethod(w, "reject");
+    }});
+    QVERIFY(!prompts.printerSetup(printer, QStringLiteral("/home/ann/office.pdf")));
+    QVERIFY(script.finished());
+    QCOMPARE(proposed, QStringLiteral("/home/ann/office.pdf"));
 }
 
 QTEST_MAIN(TestQtPrompts)

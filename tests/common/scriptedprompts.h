@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -28,6 +29,8 @@ public:
     void answer(Answer a) { m_answers.push_back(a); }
     void answerFile(std::optional<QString> path) { m_files.push_back(std::move(path)); }
     void answerPrinter(bool ok) { m_printers.push_back(ok); }
+    // What the user changes in the printer setup dialogs that follow.
+    void choosePrinterSettings(std::function<void(QPrinter &)> choice) { m_printerChoice = std::move(choice); }
     // Message boxes (warning, information, error) need no answer unless
     // strict; by default they are only recorded.
     void setStrictMessages(bool strict) { m_strictMessages = strict; }
@@ -80,8 +83,11 @@ public:
         return file(QStringLiteral("save"), title);
     }
 
-    bool printerSetup(QPrinter &) override
+    bool printerSetup(QPrinter &printer, const QString &printFile = QString()) override
     {
+        m_lastPrintFile = printFile;
+        if (m_printerChoice)
+            m_printerChoice(printer);
         m_shown.push_back({QStringLiteral("printer"), QString()});
         if (m_printers.empty()) {
             QTest::qFail("unexpected printer setup dialog", __FILE__, __LINE__);
@@ -95,6 +101,8 @@ public:
     void showHelp(int context) override { m_shown.push_back({QStringLiteral("help"), QString::number(context)}); }
 
     QString lastInitialName() const { return m_lastInitialName; }
+    // The file the last printer setup dialog proposed for printing to a file.
+    QString lastPrintFile() const { return m_lastPrintFile; }
     QString lastDefaultSuffix() const { return m_lastDefaultSuffix; }
 
 private:
@@ -112,8 +120,13 @@ private:
             QTest::qFail(qPrintable(QStringLiteral("unexpected file dialog: ") + title), __FILE__, __LINE__);
             return std::nullopt;
         }
-        auto f = m_files.front();
+        // Unwrapped before the copy: GCC took a copied optional<QString>
+        // for one that may be uninitialized.
+        const bool cancelled = !m_files.front().has_value();
+        const QString f = cancelled ? QString() : *m_files.front();
         m_files.pop_front();
+        if (cancelled)
+            return std::nullopt;
         return f;
     }
 
@@ -122,6 +135,8 @@ private:
     std::deque<bool> m_printers;
     std::vector<Shown> m_shown;
     QString m_lastInitialName;
+    QString m_lastPrintFile;
+    std::function<void(QPrinter &)> m_printerChoice;
     QString m_lastDefaultSuffix;
     bool m_strictMessages = false;
 };

@@ -6,12 +6,14 @@
 #include "engine/split.h"
 #include "engine/workedtext.h"
 #include "report/document/calculationsheet.h"
+#include "report/document/jobdocument.h"
 #include "report/document/reportdocument.h"
 #include "busyproject.h"
 #include "pdftext.h"
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +29,9 @@ private Q_SLOTS:
 
     void sheetFollowsTheUnchangedFirstPage_data();
     void sheetFollowsTheUnchangedFirstPage();
+    void eachLineOnceAtPageBreaks_data() { sheetFollowsTheUnchangedFirstPage_data(); }
+    void eachLineOnceAtPageBreaks();
+    void tableRowsStayWhole();
     void sheetTextWorksEveryRow();
     void sheetSplitsEveryRow();
     void noSheetNoPages();
@@ -74,6 +79,30 @@ void keep(const QString &pdf, const QString &name)
     }
 }
 
+QString withoutPageNumber(QString page)
+{
+    static const QRegularExpression foot(QStringLiteral(R"(\s*Page \d+ of \d+\s*$)"));
+    return page.remove(foot);
+}
+
+// Every word of the PDF's text layer lies inside its page's printable
+// area: nothing drawn there for the clip to hide.
+bool wordsInsideTheirPages(const QString &path, QList<double> *heights)
+{
+    const QList<test::PdfWord> words = test::pdfWords(path, heights);
+    constexpr double margin = ReportDocument::kMinimumMarginMm * 72.0 / 25.4;
+    constexpr double slack = 1.0;  // points: a glyph's box reaches a little past its line
+    for (const test::PdfWord &word : words) {
+        const double height = heights->at(word.page - 1);
+        if (word.top < margin - slack || word.bottom > height - margin + slack) {
+            qInfo("page %d: \"%s\" at %g..%g pt of %g", word.page, qPrintable(word.text), word.top, word.bottom,
+                     height);
+            return false;
+        }
+    }
+    return !words.isEmpty();
+}
+
 } // namespace
 
 void TestCalcSheet::sheetFollowsTheUnchangedFirstPage_data()
@@ -111,6 +140,10 @@ void TestCalcSheet::sheetFollowsTheUnchangedFirstPage()
     const QStringList texts = test::pdfText(withSheet).split(QLatin1Char('\f'));
     QCOMPARE(texts.first(), test::pdfText(plain).split(QLatin1Char('\f')).first());
 
+    // Each sheet page ends on its number; the first page has none.
+    for (int page = 2; page <= pages; ++page)
+        QVERIFY2(texts.at(page - 1).trimmed().endsWith(QStringLiteral("Page %1 of %2").arg(page).arg(pages)),
+                 qPrintable(texts.at(page - 1).right(80)));
     const QString sheetText = test::squeezed(texts.mid(1).join(QLatin1Char(' ')));
     for (const char *heading : {"Calculation Sheet", "Equipment Size", "Design Data", "Worked Calculation",
                                 "Through Walls 5 & 6", "From Infiltration", "Total Load"})
@@ -122,6 +155,72 @@ void TestCalcSheet::sheetFollowsTheUnchangedFirstPage()
         QVERIFY2(sheetText.contains(QString::fromStdString(text) + QLatin1Char(' ') + unit), figure);
     }
     QVERIFY(sheetText.contains(QStringLiteral("Next nominal room unit")));
+}
+
+// A line belongs to one page: nothing of the next page's first line is
+// drawn, clipped away but still in the text layer, below the last line of
+// the page before (a reader searching the PDF found every such line twice).
+void TestCalcSheet::eachLineOnceAtPageBreaks()
+{
+    QFETCH(UnitSystem, units);
+    QFETCH(QPageSize, pageSize);
+    const Busy b = busy(units);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sheet.pdf"));
+    const CalculationSheet sheet =
+        calculationSheet(b.details, b.summary, units, QStringLiteral("."), RoomType::Office, QStringLiteral("/projects/busy.rcf"));
+    QVERIFY(exportReportPdf(QList<ReportContent>{{b.firstPage, sheet}}, path, pageSize).ok());
+
+    QList<double> heights;
+    QVERIFY(wordsInsideTheirPages(path, &heights));
+    QVERIFY(heights.size() >= 3);
+    const QStringList pages = test::pdfText(path).split(QLatin1Char('\f'));
+    auto lines = [](const QString &page) {
+        QStringList out;
+        for (const QString &line : page.split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                out << line.simplified();
+        return out;
+    };
+    for (int page = 1; page + 1 < heights.size(); ++page) {
+        const QStringList before = lines(pages.at(page));
+        const QStringList after = lines(pages.at(page + 1));
+        if (!before.isEmpty() && !after.isEmpty())
+            QVERIFY2(before.last() != after.first(), qPrintable(after.first()));
+    }
+}
+
+// A job's summary of many rooms with long names: a row whose cells wrap
+// moves to the next page whole, so each room is named once, and the
+// summary's pages are numbered.
+void TestCalcSheet::tableRowsStayWhole()
+{
+    JobSummary summary;
+    summary.title = QStringLiteral("Harbour Hotel");
+    summary.header = jobTableHeader(UnitSystem::International);
+    for (int i = 1; i <= 90; ++i) {
+        JobTableRow row = summary.header;
+        row.cells.fill("12.5");
+        row.cells.front() = "Guest room " + std::to_string(i) + " with a rather long name that wraps in its column";
+        row.cells.back() = i % 7 == 0 ? "names missing, counted without them" : "";
+        summary.rows.push_back(row);
+    }
+    summary.blockRow = summary.header;
+    summary.blockLines = {"Block total: 1.0 W"};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("summary.pdf"));
+    QVERIFY(exportDocumentPdf(jobSummaryHtml(summary), {}, path).ok());
+
+    QList<double> heights;
+    QVERIFY(wordsInsideTheirPages(path, &heights));
+    const int pages = static_cast<int>(heights.size());
+    QVERIFY(pages >= 3);
+    const QString text = test::squeezed(test::pdfText(path));
+    for (int i = 1; i <= 90; ++i)
+        QCOMPARE(text.count(QStringLiteral("Guest room %1 ").arg(i)), 1);
+    QCOMPARE(text.count(QStringLiteral("sum of room peaks; the plant peak may be lower")), 1);
+    for (int page = 1; page <= pages; ++page)
+        QVERIFY(text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages)));
 }
 
 void TestCalcSheet::sheetSplitsEveryRow()
@@ -211,8 +310,9 @@ void TestCalcSheet::driversPageFollowsTheSheet()
     QVERIFY(test::pdfPageCount(after) > pages);
     const QStringList was = test::pdfText(before).split(QLatin1Char('\f'));
     const QStringList is = test::pdfText(after).split(QLatin1Char('\f'));
+    // Only the page count at each foot has grown.
     for (int page = 0; page < pages; ++page)
-        QCOMPARE(is.at(page), was.at(page));
+        QCOMPARE(withoutPageNumber(is.at(page)), withoutPageNumber(was.at(page)));
 
     const QString last = test::squeezed(is.mid(pages).join(QLatin1Char(' ')));
     QVERIFY(last.startsWith(QStringLiteral("What Drives the Load")));

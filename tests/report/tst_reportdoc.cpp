@@ -2,6 +2,7 @@
 
 #include "pdftext.h"
 #include "common/testbase.h"
+#include "report/document/papersize.h"
 #include "report/document/reportdocument.h"
 
 #include <QDir>
@@ -46,6 +47,59 @@ class TestReportDoc : public QObject {
 
 private Q_SLOTS:
     void init() { kelvane::test::failOnUnexpectedWarnings(); }
+
+    // The paper: the user's choice over the printer's default over the
+    // locale's custom.
+    void paperSize_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("printerDefault");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("paper");
+        QTest::newRow("United States") << "en_US" << QString() << QString() << "Letter";
+        QTest::newRow("Canada, English") << "en_CA" << QString() << QString() << "Letter";
+        QTest::newRow("Canada, French") << "fr_CA" << QString() << QString() << "Letter";
+        QTest::newRow("Mexico") << "es_MX" << QString() << QString() << "Letter";
+        QTest::newRow("United Kingdom") << "en_GB" << QString() << QString() << "A4";
+        QTest::newRow("Germany") << "de_DE" << QString() << QString() << "A4";
+        QTest::newRow("Spain") << "es_ES" << QString() << QString() << "A4";
+        QTest::newRow("C") << "C" << QString() << QString() << "A4";
+        QTest::newRow("printer's default over the locale") << "en_US" << "A4" << QString() << "A4";
+        QTest::newRow("choice over the printer") << "de_DE" << "A4" << "Legal" << "Legal";
+        QTest::newRow("choice, no printer") << "en_US" << QString() << "A3" << "A3";
+    }
+
+    void paperSize()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, printerDefault);
+        QFETCH(QString, chosen);
+        QFETCH(QString, paper);
+        QCOMPARE(kelvane::paperSize(QLocale(locale), paperFromKey(printerDefault), paperFromKey(chosen)).key(), paper);
+    }
+
+    // The locale of the paper as the C library picks it: LC_ALL, then
+    // LC_PAPER, then LANG.
+    void paperLocale()
+    {
+        const QByteArray all = qgetenv("LC_ALL");
+        const QByteArray paper = qgetenv("LC_PAPER");
+        const QByteArray lang = qgetenv("LANG");
+        qunsetenv("LC_ALL");
+        qputenv("LC_PAPER", "en_US.UTF-8");
+        qputenv("LANG", "de_DE.UTF-8");
+        QCOMPARE(localePaper(kelvane::paperLocale()).key(), QStringLiteral("Letter"));
+        qunsetenv("LC_PAPER");
+        QCOMPARE(localePaper(kelvane::paperLocale()).key(), QStringLiteral("A4"));
+        qputenv("LC_ALL", "en_CA.UTF-8");
+        qputenv("LC_PAPER", "de_DE.UTF-8");
+        QCOMPARE(localePaper(kelvane::paperLocale()).key(), QStringLiteral("Letter"));
+        qputenv("LC_ALL", all);
+        qputenv("LC_PAPER", paper);
+        qputenv("LANG", lang);
+        QVERIFY(!paperFromKey(QStringLiteral("Napkin")));
+        QVERIFY(!paperFromKey(QString()));
+    }
 
     void fill_data()
     {

@@ -5,12 +5,14 @@
 #include "pdftext.h"
 #include "reportfixture.h"
 #include "common/testbase.h"
+#include "report/document/papersize.h"
 #include "report/reportprinting.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
 
@@ -64,8 +66,9 @@ private Q_SLOTS:
         ReportPrinting printing(*f.screen, f.prompts);
         const QString pdf = f.path(QStringLiteral("printed.pdf"));
         printToFile(printing.printer(), pdf);
+        f.prompts.answerFile(pdf);  // printing to a file asks for the file
         printing.print();
-        QCOMPARE(f.prompts.kinds(), QStringList());
+        QCOMPARE(f.prompts.kinds(), QStringList{QStringLiteral("save")});
 
         const auto stored = storedRecord(f.path(QStringLiteral("kelvprint.mdb")));
         QCOMPARE(stored, expectedRecord(f.session, kCustomer, kProject));
@@ -336,6 +339,141 @@ private Q_SLOTS:
         QVERIFY(sheet.contains(QStringLiteral("Calculation Sheet")));
         QVERIFY2(sheet.contains(QStringLiteral("= ") + stored.value(QStringLiteral("rload total")) + unit), qPrintable(sheet));
         QCOMPARE(f.prompts.kinds(), QStringList());
+    }
+
+    void proposedPdfName_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("beside the project") << "/home/ann/Projects/office.rcf" << "/home/ann/Projects/office.pdf";
+        QTest::newRow("dots in the name") << "/p/floor 2.north.rcf" << "/p/floor 2.north.pdf";
+        QTest::newRow("a job") << "/p/hotel.rcj" << "/p/hotel.pdf";
+        QTest::newRow("untitled") << "Untitled" << "/home/ann/Documents/Untitled.pdf";
+        QTest::newRow("no folder") << "office.rcf" << "/home/ann/Documents/office.pdf";
+    }
+
+    void proposedPdfName()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, proposed);
+        QCOMPARE(kelvane::proposedPdfName(file, QStringLiteral("/home/ann/Documents")),
+                 QDir::toNativeSeparators(proposed));
+    }
+
+    // Printing to a file twice never replaces the first PDF unasked: each
+    // print shows a save dialog (which asks before replacing), proposing
+    // the file chosen before for the same project.
+    void printToFileAsksEachTime()
+    {
+        ReportFixture f;
+        f.session.currentFileName = f.path(QStringLiteral("office.rcf")).toStdString();
+        ReportPrinting printing(*f.screen, f.prompts);
+        printToFile(printing.printer(), f.path(QStringLiteral("chosen in setup.pdf")));
+        const QString first = f.path(QStringLiteral("first.pdf"));
+        f.prompts.answerFile(first);
+        printing.print();
+        QCOMPARE(f.prompts.kinds(), QStringList{QStringLiteral("save")});
+        // Not chosen for this project: its own name beside it.
+        QCOMPARE(f.prompts.lastInitialName(), QDir::toNativeSeparators(f.path(QStringLiteral("office.pdf"))));
+        QCOMPARE(pdfPageCount(first), 1);
+        const QDateTime written = QFileInfo(first).lastModified();
+
+        f.prompts.clear();
+        f.prompts.answerFile(std::nullopt);  // cancelled: nothing printed
+        printing.print();
+        QCOMPARE(f.prompts.kinds(), QStringList{QStringLiteral("save")});
+        QCOMPARE(f.prompts.lastInitialName(), first);
+        QCOMPARE(QFileInfo(first).lastModified(), written);
+    }
+
+    // Export as PDF: a save dialog proposing the project's name beside it,
+    // then the document as printed; cancelled, nothing is written.
+    void exportAsPdf()
+    {
+        ReportFixture f;
+        f.session.currentFileName = f.path(QStringLiteral("office.rcf")).toStdString();
+        ReportPrinting printing(*f.screen, f.prompts);
+        printing.setCalculationSheet(true);
+        f.prompts.answerFile(std::nullopt);
+        printing.exportPdfAs();
+        QCOMPARE(f.prompts.kinds(), QStringList{QStringLiteral("save")});
+        QCOMPARE(f.prompts.lastInitialName(), QDir::toNativeSeparators(f.path(QStringLiteral("office.pdf"))));
+        QVERIFY(!QFile::exists(f.path(QStringLiteral("office.pdf"))));
+
+        f.prompts.clear();
+        const QString pdf = f.path(QStringLiteral("office.pdf"));
+        f.prompts.answerFile(pdf);
+        printing.exportPdfAs();
+        QCOMPARE(f.prompts.kinds(), QStringList{QStringLiteral("save")});
+        QVERIFY(pdfPageCount(pdf) >= 3);
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("Calculation Sheet")));
+    }
+
+    // The paper: the user's choice, else the locale's custom (no printer
+    // here); the choice made in the setup dialog is handed on for keeping.
+    void paperFollowsChoiceAndLocale_data()
+    {
+        QTest::addColumn<QByteArray>("lcAll");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("pageSize");
+        QTest::newRow("C locale") << QByteArray("C.UTF-8") << QString() << "A4";
+        QTest::newRow("American") << QByteArray("en_US.UTF-8") << QString() << "Letter";
+        QTest::newRow("German") << QByteArray("de_DE.UTF-8") << QString() << "A4";
+        QTest::newRow("American, A4 chosen") << QByteArray("en_US.UTF-8") << "A4" << "A4";
+        QTest::newRow("British, Letter chosen") << QByteArray("en_GB.UTF-8") << "Letter" << "Letter";
+    }
+
+    void paperFollowsChoiceAndLocale()
+    {
+        QFETCH(QByteArray, lcAll);
+        QFETCH(QString, chosen);
+        QFETCH(QString, pageSize);
+        const QByteArray was = qgetenv("LC_ALL");
+        qputenv("LC_ALL", lcAll);
+        ReportFixture f;
+        ReportPrinting printing(*f.screen, f.prompts);
+        printing.setChosenPaper(paperFromKey(chosen));
+        const QString pdf = f.path(QStringLiteral("paper.pdf"));
+        QVERIFY(printing.exportPdf(pdf).ok());
+        QCOMPARE(printing.paper().key(), pageSize);
+        QCOMPARE(printing.printer().pageLayout().pageSize().key(), pageSize);
+        qputenv("LC_ALL", was);
+        QCOMPARE(pdfPageSize(pdf), pageSize == QLatin1String("A4") ? QStringLiteral("595 x 842") : QStringLiteral("612 x 792"));
+    }
+
+    void paperChosenInSetupIsKept()
+    {
+        ReportFixture f;
+        ReportPrinting printing(*f.screen, f.prompts);
+        printing.setPreview([](QPrinter &, const auto &) {});
+        std::vector<std::optional<QPageSize>> kept;
+        printing.setPaperChosenHook([&](const std::optional<QPageSize> &paper) { kept.push_back(paper); });
+        const QPageSize usual = printing.paper();
+        const QPageSize other(usual.id() == QPageSize::A4 ? QPageSize::Legal : QPageSize::A3);
+
+        // Accepted as it stood: nothing chosen. The dialog proposes an
+        // untitled project's file in the documents folder.
+        f.prompts.answerPrinter(true);
+        printing.printSetupAndPreview();
+        QVERIFY(kept.empty());
+        QCOMPARE(f.prompts.lastPrintFile(),
+                 QDir::toNativeSeparators(QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                              .filePath(QStringLiteral("Untitled.pdf"))));
+
+        f.prompts.choosePrinterSettings([&](QPrinter &printer) { printer.setPageSize(other); });
+        f.prompts.answerPrinter(true);
+        printing.printSetupAndPreview();
+        QCOMPARE(kept.size(), std::size_t(1));
+        QVERIFY(kept.back() && kept.back()->isEquivalentTo(other));
+        QVERIFY(printing.paper().isEquivalentTo(other));
+
+        // Back to the usual paper: the choice is given up.
+        f.prompts.choosePrinterSettings([&](QPrinter &printer) { printer.setPageSize(usual); });
+        f.prompts.answerPrinter(true);
+        printing.printSetupAndPreview();
+        QCOMPARE(kept.size(), std::size_t(2));
+        QVERIFY(!kept.back());
+        QVERIFY(!printing.chosenPaper());
     }
 };
 

@@ -167,7 +167,9 @@ Options:
                        "job": title, customer, notes, diversity, its rooms
                        and "block". Decimal point, UTF-8.
   --pdf OUT.pdf      also write the printed report, one page per room, as
-                     Kelvane prints it.
+                     Kelvane prints it; for a job, its summary first, as
+                     the Job window prints it. Letter paper in an American
+                     locale (LC_PAPER, LANG), else A4.
   --sheet            in the PDF, follow each room's page with its
                      calculation sheet, as Kelvane prints it.
   --sizing           add the sizing columns to csv: "load kW", "load BTU/h",

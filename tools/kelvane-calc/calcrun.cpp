@@ -265,6 +265,8 @@ int runCalc(const CalcOptions &options, const ProgramFolders &folders, std::ostr
         loads.push_back(jobRoomLoad(evaluated, input.count));
         table.rooms.push_back({name, input.count, evaluated.state, evaluated.message, evaluated.size, evaluated.split,
                                jobTableRow(input.name, input.count, evaluated, units, separator)});
+        if (pdf && job)
+            pdf->addJobRow(jobTableRow(input.name, input.count, evaluated, units, localeSeparator));
         if (room.outcome == RoomOutcome::Unreadable) {
             messages.say(name, room.message);
             writer->failed(file, room.message);
@@ -307,6 +309,9 @@ int runCalc(const CalcOptions &options, const ProgramFolders &folders, std::ostr
         table.block = blockFigures(loads, job ? job->diversityPercent : 100, units);
         table.blockRow = blockTableRow(table.block, units, separator);
         table.blockLines = blockLines(table.block, units, separator);
+        if (pdf && job)
+            pdf->setJobSummary(*job, QFile::decodeName(QByteArray::fromStdString(options.projectFiles.front())),
+                               table.block, units, localeSeparator);
         writer->roomTable(table);
     }
     writer->finish(severalFiles);

@@ -6,7 +6,9 @@
 #include "model/result.h"
 #include "engine/sizing.h"
 #include "model/session.h"
+#include "report/document/jobdocument.h"
 #include "report/document/reportdocument.h"
+#include "shared/jobfile/jobfile.h"
 #include "tools/kelvane-calc/roomreport.h"
 
 #include <QString>
@@ -26,7 +28,13 @@ public:
     // The same with the room's own band for its calculation sheet.
     void add(const Session &session, const RoomTexts &texts, RoomType roomType);
 
-    // One page per room added, in order.
+    // A job's summary ahead of the rooms: `rows` one per room of the job,
+    // counted or not, figures in the user's locale like the rooms' pages.
+    void addJobRow(const JobTableRow &row) { m_summary.rows.push_back(row); }
+    void setJobSummary(const Job &job, const QString &jobFile, const BlockFigures &block, UnitSystem units,
+                       std::string_view decimalSeparator);
+
+    // One page per room added, in order, after the job's summary if any.
     Status write(const QString &path) const;
 
 private:
@@ -34,6 +42,8 @@ private:
     bool m_sheet;
     RoomType m_roomType;
     QList<ReportContent> m_pages;
+    JobSummary m_summary;
+    bool m_job = false;
 };
 
 } // namespace kelvane::calc

@@ -7,17 +7,6 @@
 #include <QString>
 
 namespace kelvane::calc {
-namespace {
-
-template <std::size_t N>
-std::string infoText(const FixedText<N> &field)
-{
-    const std::string trimmed = field.trimmedUtf8();
-    return infoBoxText(qtext(trimmed), static_cast<int>(N))
-        .toStdString();
-}
-
-} // namespace
 
 OpenedRoom openRoom(const std::string &path, UnitSystem units, const ReferenceCatalog &catalog)
 {
@@ -53,7 +42,7 @@ RoomTexts roomTexts(const Session &session, std::string_view decimalSeparator, d
     RoomTexts texts;
     texts.summary = Recalculate(r, session.caches, session.units, decimalSeparator, &texts.details);
     texts.split = loadSplit(texts.details, supplyTemperature);
-    texts.fields = totalsFields(texts.summary, session.units, infoText(r.CustomerInfo), infoText(r.ProjectInfo));
+    texts.fields = totalsFields(texts.summary, session.units, infoBoxText(r.CustomerInfo), infoBoxText(r.ProjectInfo));
     texts.incomplete = texts.summary.invalidInput;
     texts.units = session.units;
     texts.decimalSeparator = std::string(decimalSeparator);

@@ -42,7 +42,7 @@ public:
     {
         return std::nullopt;
     }
-    bool printerSetup(QPrinter &) override { return false; }
+    bool printerSetup(QPrinter &, const QString & = QString()) override { return false; }
     void showHelp(int context) override { print(QStringLiteral("help"), QString::number(context)); }
 
 private:

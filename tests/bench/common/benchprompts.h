@@ -32,7 +32,7 @@ public:
     {
         return std::nullopt;
     }
-    bool printerSetup(QPrinter &) override { return false; }
+    bool printerSetup(QPrinter &, const QString & = QString()) override { return false; }
     void showHelp(int) override {}
 
 private:
