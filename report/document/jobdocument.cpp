@@ -29,6 +29,7 @@ body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif; font-si
 .item { margin-top: 0px; margin-bottom: 2px; }
 .note { margin-top: 6px; margin-bottom: 2px; font-style: italic; }
 th { background-color: #e8edf3; color: #1f3a5f; }
+td.room, th.room { font-size: 7pt; }
 .block td { font-weight: bold; border-top: 1px solid #1f3a5f; }
 </style>)";
 
@@ -45,10 +46,27 @@ template <typename Row>
 QString tableRow(const Row &row, const char *cellTag, const char *rowClass = nullptr)
 {
     QString h = rowClass ? QStringLiteral("<tr class=\"%1\">").arg(QLatin1String(rowClass)) : QStringLiteral("<tr>");
-    for (const std::string &cell : row.cells) {
-        const bool right = std::string_view(cellTag) == "td" && isFigure(cell);
-        h += QStringLiteral("<%1 align=\"%2\">%3</%1>")
-                 .arg(QLatin1String(cellTag), right ? QStringLiteral("right") : QStringLiteral("left"), html(cell));
+    const bool heading = std::string_view(cellTag) == "th";
+    const std::size_t last = row.cells.size() - 1;  // the notes
+    for (std::size_t c = 0; c < row.cells.size(); ++c) {
+        const std::string &cell = row.cells[c];
+        const bool right = !heading && isFigure(cell);
+        // Twelve columns share the page: the smaller type, and a heading's
+        // unit on a line of its own, leave the words of each cell whole.
+        QString text = html(cell);
+        if (const qsizetype unit = text.lastIndexOf(QStringLiteral(" (")); heading && unit > 0)
+            text.replace(unit, 1, QStringLiteral("<br/>"));
+        // The room's name and the notes get the room their words need, the
+        // total column the "not counted" of a room left out, on one line,
+        // and the nominal unit its "18000 BTU/h".
+        const std::size_t total = static_cast<std::size_t>(JobColumn::TotalLoad);
+        if (!heading && c == total)
+            text.replace(u' ', QChar(0x00A0));
+        const std::size_t nominal = static_cast<std::size_t>(JobColumn::NominalUnit);
+        const int percent = c == 0 ? 11 : c == last ? 9 : c == total ? 9 : c == nominal ? 10 : 0;
+        const QString width = percent > 0 ? QStringLiteral(" width=\"%1%\"").arg(percent) : QString();
+        h += QStringLiteral("<%1 class=\"room\"%4 align=\"%2\">%3</%1>")
+                 .arg(QLatin1String(cellTag), right ? QStringLiteral("right") : QStringLiteral("left"), text, width);
     }
     return h + QStringLiteral("</tr>");
 }
@@ -72,7 +90,7 @@ QString jobSummaryHtml(const JobSummary &s)
         h += QStringLiteral("<p class=\"item\"><b>Notes:</b> ") + html(s.notes) + QStringLiteral("</p>");
 
     h += QStringLiteral("<p class=\"section\">Rooms</p>");
-    h += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" border=\"0\">");
+    h += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\" border=\"0\">");
     // The heading row repeats at the top of every page the table runs over.
     h += QStringLiteral("<thead>") + tableRow(s.header, "th") + QStringLiteral("</thead>");
     for (const JobTableRow &row : s.rows)
