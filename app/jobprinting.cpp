@@ -12,7 +12,6 @@
 #include <QDate>
 #include <QDir>
 #include <QLocale>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -162,12 +161,7 @@ void JobPrinting::preview()
     if (m_preview) {
         m_preview(printer(), paint);
     } else {
-        QPrintPreviewDialog dialog(&printer(), &m_window);
-        dialog.setWindowTitle(QStringLiteral("Print Preview"));
-        auto *help = new QShortcut(QKeySequence(Qt::Key_F1), &dialog);
-        connect(help, &QShortcut::activated, &dialog, [this] { m_context.prompts.showHelp(kPrintingHelpContext); });
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter *target) { paint(*target); });
-        dialog.exec();
+        runPrintPreview(printer(), &m_window, m_context.prompts, paint);
     }
     if (!painted.ok())
         m_context.prompts.warning(QString::fromStdString(painted.error().text));

@@ -27,6 +27,12 @@ namespace kelvane {
 class ReportScreen;
 class UserPrompts;
 
+// Qt's print preview of the pages `paint` draws on `printer`, as every
+// preview of the program shows it: its title, F1 for the printing topic,
+// and a keyboard path through it.
+void runPrintPreview(QPrinter &printer, QWidget *parent, UserPrompts &prompts,
+                     const std::function<void(QPrinter &)> &paint);
+
 class ReportPrinting {
 public:
     // Shows a preview of the report on `printer`: calls `paint` for every
