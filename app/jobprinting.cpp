@@ -16,7 +16,6 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStandardPaths>
 
 namespace kelvane {
 
@@ -29,12 +28,6 @@ QPushButton *command(const QString &name, const QString &text, const QString &ac
     b->setAccessibleName(accessible);
     b->setAutoDefault(false);
     return b;
-}
-
-QString documentsFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
 } // namespace
@@ -170,9 +163,7 @@ void JobPrinting::preview()
 void JobPrinting::exportPdf()
 {
     UserPrompts &prompts = m_context.prompts;
-    const std::optional<QString> file =
-        prompts.saveFileName(QStringLiteral("Export as PDF"), proposedPdfName(jobFileName(), documentsFolder()),
-                             QStringLiteral("PDF Files (*.pdf);;All Files (*)"), QStringLiteral("pdf"));
+    const std::optional<QString> file = askExportPdfFile(prompts, jobFileName());
     if (!file)
         return;
     const auto document = content();

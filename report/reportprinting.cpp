@@ -53,13 +53,19 @@ namespace {
 
 const QString kPdfFilter = QStringLiteral("PDF Files (*.pdf);;All Files (*)");
 
+} // namespace
+
 QString documentsFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
-} // namespace
+std::optional<QString> askExportPdfFile(UserPrompts &prompts, const QString &currentFileName)
+{
+    return prompts.saveFileName(QStringLiteral("Export as PDF"), proposedPdfName(currentFileName, documentsFolder()),
+                                kPdfFilter, QStringLiteral("pdf"));
+}
 
 ReportPrinting::ReportPrinting(ReportScreen &screen, UserPrompts &prompts, QWidget *dialogParent)
     : m_screen(screen), m_prompts(prompts), m_dialogParent(dialogParent)
@@ -213,9 +219,7 @@ Status ReportPrinting::exportPdf(const QString &path, const std::optional<QPageS
 
 void ReportPrinting::exportPdfAs()
 {
-    const std::optional<QString> file =
-        m_prompts.saveFileName(QStringLiteral("Export as PDF"), proposedPdfName(currentFileName(), documentsFolder()),
-                               kPdfFilter, QStringLiteral("pdf"));
+    const std::optional<QString> file = askExportPdfFile(m_prompts, currentFileName());
     if (!file)
         return;
     if (const Status written = exportPdf(*file); !written.ok())

@@ -122,6 +122,14 @@ private:
 // untitled project's goes into `documentsFolder` as "Untitled.pdf".
 QString proposedPdfName(const QString &currentFileName, const QString &documentsFolder);
 
+// The user's documents folder, or the home folder without one.
+QString documentsFolder();
+
+// Asks through the save dialog "Export as PDF" where the PDF of the
+// document named `currentFileName` goes (proposedPdfName); nothing when
+// the user cancels.
+std::optional<QString> askExportPdfFile(UserPrompts &prompts, const QString &currentFileName);
+
 // The name a print job carries, so that a print queue or a PDF printer
 // names its output: "Kelvane - office.rcf" ("Kelvane - Untitled").
 QString printJobTitle(const QString &currentFileName);
