@@ -12,12 +12,10 @@
 #include <QDate>
 #include <QDir>
 #include <QLocale>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStandardPaths>
 
 namespace kelvane {
 
@@ -30,12 +28,6 @@ QPushButton *command(const QString &name, const QString &text, const QString &ac
     b->setAccessibleName(accessible);
     b->setAutoDefault(false);
     return b;
-}
-
-QString documentsFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
 } // namespace
@@ -163,12 +155,7 @@ void JobPrinting::preview()
     if (m_preview) {
         m_preview(printer(), paint);
     } else {
-        QPrintPreviewDialog dialog(&printer(), &m_window);
-        dialog.setWindowTitle(QStringLiteral("Print Preview"));
-        auto *help = new QShortcut(QKeySequence(Qt::Key_F1), &dialog);
-        connect(help, &QShortcut::activated, &dialog, [this] { m_context.prompts.showHelp(kPrintingHelpContext); });
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter *target) { paint(*target); });
-        dialog.exec();
+        runPrintPreview(printer(), &m_window, m_context.prompts, paint);
     }
     if (!painted.ok())
         m_context.prompts.warning(QString::fromStdString(painted.error().text));
@@ -177,9 +164,7 @@ void JobPrinting::preview()
 void JobPrinting::exportPdf()
 {
     UserPrompts &prompts = m_context.prompts;
-    const std::optional<QString> file =
-        prompts.saveFileName(QStringLiteral("Export as PDF"), proposedPdfName(jobFileName(), documentsFolder()),
-                             QStringLiteral("PDF Files (*.pdf);;All Files (*)"), QStringLiteral("pdf"));
+    const std::optional<QString> file = askExportPdfFile(prompts, jobFileName());
     if (!file)
         return;
     const auto document = content();

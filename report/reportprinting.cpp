@@ -8,7 +8,11 @@
 #include "shared/userprompts.h"
 
 #include <QDir>
+#include <QComboBox>
+#include <QGraphicsView>
+#include <QLineEdit>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -49,13 +53,19 @@ namespace {
 
 const QString kPdfFilter = QStringLiteral("PDF Files (*.pdf);;All Files (*)");
 
+} // namespace
+
 QString documentsFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
-} // namespace
+std::optional<QString> askExportPdfFile(UserPrompts &prompts, const QString &currentFileName)
+{
+    return prompts.saveFileName(QStringLiteral("Export as PDF"), proposedPdfName(currentFileName, documentsFolder()),
+                                kPdfFilter, QStringLiteral("pdf"));
+}
 
 ReportPrinting::ReportPrinting(ReportScreen &screen, UserPrompts &prompts, QWidget *dialogParent)
     : m_screen(screen), m_prompts(prompts), m_dialogParent(dialogParent)
@@ -209,9 +219,7 @@ Status ReportPrinting::exportPdf(const QString &path, const std::optional<QPageS
 
 void ReportPrinting::exportPdfAs()
 {
-    const std::optional<QString> file =
-        m_prompts.saveFileName(QStringLiteral("Export as PDF"), proposedPdfName(currentFileName(), documentsFolder()),
-                               kPdfFilter, QStringLiteral("pdf"));
+    const std::optional<QString> file = askExportPdfFile(m_prompts, currentFileName());
     if (!file)
         return;
     if (const Status written = exportPdf(*file); !written.ok())
@@ -224,12 +232,35 @@ void ReportPrinting::showPreview(QPrinter &printer, const std::function<void(QPr
         m_preview(printer, paint);
         return;
     }
-    QPrintPreviewDialog dialog(&printer, m_dialogParent);
+    runPrintPreview(printer, m_dialogParent, m_prompts, paint);
+}
+
+void runPrintPreview(QPrinter &printer, QWidget *parent, UserPrompts &prompts,
+                     const std::function<void(QPrinter &)> &paint)
+{
+    QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Print Preview"));
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), &dialog);
-    QObject::connect(help, &QShortcut::activated, &dialog, [this] { m_prompts.showHelp(kPrintingHelpContext); });
+    QObject::connect(help, &QShortcut::activated, &dialog, [&prompts] { prompts.showHelp(kPrintingHelpContext); });
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&paint](QPrinter *target) { paint(*target); });
+    // The focus lands on the preview, a container that takes no Tab: hand
+    // it to the page view inside, which scrolls with the keys, and name
+    // what a screen reader meets on the way.
+    if (auto *preview = dialog.findChild<QPrintPreviewWidget *>()) {
+        preview->setAccessibleName(QStringLiteral("Preview of the printed pages"));
+        if (auto *pages = preview->findChild<QGraphicsView *>()) {
+            pages->setAccessibleName(QStringLiteral("Printed pages"));
+            preview->setFocusProxy(pages);
+        }
+    }
+    for (QComboBox *zoom : dialog.findChildren<QComboBox *>())
+        zoom->setAccessibleName(QStringLiteral("Zoom"));
+    for (QLineEdit *edit : dialog.findChildren<QLineEdit *>()) {
+        // The page number box; the zoom box's own text field is named by it.
+        if (!qobject_cast<QComboBox *>(edit->parentWidget()))
+            edit->setAccessibleName(QStringLiteral("Page number"));
+    }
     dialog.exec();
 }
 

@@ -27,6 +27,12 @@ namespace kelvane {
 class ReportScreen;
 class UserPrompts;
 
+// Qt's print preview of the pages `paint` draws on `printer`, as every
+// preview of the program shows it: its title, F1 for the printing topic,
+// and a keyboard path through it.
+void runPrintPreview(QPrinter &printer, QWidget *parent, UserPrompts &prompts,
+                     const std::function<void(QPrinter &)> &paint);
+
 class ReportPrinting {
 public:
     // Shows a preview of the report on `printer`: calls `paint` for every
@@ -115,6 +121,14 @@ private:
 // beside the project ("/work/office.rcf" → "/work/office.pdf"); an
 // untitled project's goes into `documentsFolder` as "Untitled.pdf".
 QString proposedPdfName(const QString &currentFileName, const QString &documentsFolder);
+
+// The user's documents folder, or the home folder without one.
+QString documentsFolder();
+
+// Asks through the save dialog "Export as PDF" where the PDF of the
+// document named `currentFileName` goes (proposedPdfName); nothing when
+// the user cancels.
+std::optional<QString> askExportPdfFile(UserPrompts &prompts, const QString &currentFileName);
 
 // The name a print job carries, so that a print queue or a PDF printer
 // names its output: "Kelvane - office.rcf" ("Kelvane - Untitled").

@@ -337,11 +337,6 @@ void TestDialogTabs::everyStopIsAVisibleControl()
         QPrinter printer;
         fault = checkModal([&] { (void)prompts.printerSetup(printer); });
     }
-    // Qt's own preview dialog lands the focus on its frame, which takes no
-    // Tab, and leaves its page view unnamed; the preview is built by the
-    // report's printing, which is being reworked at present.
-    if (window == QLatin1String("print preview"))
-        QEXPECT_FAIL("print preview", "the preview's frame and page view, left to the printing rework", Continue);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
