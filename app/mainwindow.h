@@ -126,6 +126,8 @@ public:
     // opened as File > Open opens it, through ConfirmSaveChanges. While a
     // dialog is open the file waits until it has closed.
     void openRequested(const QString &file);
+    // Shown, raised, out of its minimised state and given the keyboard.
+    void bringToFront();
 
     // File menu: the recent files, most recent first.
     QStringList recentFiles() const;
@@ -154,7 +156,6 @@ private:
     void rebuildWindowMenu();
     void rebuildRecentFiles();
     void openPendingFiles();
-    void bringToFront();
     bool handleDrop(QEvent *event);
     void chooseDatabase();
     void openEditor(ReferenceTable table);

@@ -175,7 +175,10 @@ int runKelvane(const QStringList &arguments, const RunOptions &options)
     prepareDatabases(start.values, prompts);
     Program program(start.values, prompts);
     MainWindow &window = program.window();
-    window.show();
+    // With the keyboard: after the start-up dialogs no window of the
+    // program has it, and a window manager that keeps new windows from
+    // taking it would leave the user typing into nothing.
+    window.bringToFront();
     if (options.shown) {
         // On screen: exposed, and painted once.
         QElapsedTimer waited;

@@ -474,6 +474,8 @@ def dialogs(main):
     shot("about")
     press(control(about, "OK", "push button"))
     wait_for("the About box to close", lambda: top_window("About", "dialog") is None)
+    # The menu keys go to the main window only once it has the keyboard back.
+    wait_for("the main window to be active again", lambda: active(main), timeout=60)
 
     menu("e", "i")
     editor = wait_for("the insulation editor", lambda: top_window("Insulation", "dialog"))
@@ -496,7 +498,7 @@ def dialogs(main):
     # Nothing was edited: closing asks nothing.
     key("Escape")
     wait_for("the editor to close", lambda: top_window("Insulation", "dialog") is None)
-    wait_for("the main window to be active again", lambda: active(main))
+    wait_for("the main window to be active again", lambda: active(main), timeout=60)
 
 
 # --- a job ---------------------------------------------------------------
