@@ -191,9 +191,8 @@ std::string nominalText(const EquipmentSize &size, UnitSystem units, std::string
 {
     if (!(size.watts > 0.0))
         return "none (no load)";
-    if (units == UnitSystem::American)
-        return size.nominalBtuh ? formatFixed(*size.nominalBtuh, 0, sep) + " BTU/h" : "above 60000 BTU/h";
-    return size.nominalKilowatts ? formatFixed(*size.nominalKilowatts, 1, sep) + " kW" : "above 16" + std::string(sep) + "0 kW";
+    const std::optional<double> &nominal = units == UnitSystem::American ? size.nominalBtuh : size.nominalKilowatts;
+    return nominal ? nominalSizeText(*nominal, units, sep) : "above " + largestNominalText(units, sep);
 }
 
 std::string ratioText(std::optional<double> ratio, std::string_view sep)

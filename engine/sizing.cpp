@@ -355,4 +355,15 @@ std::vector<std::string> sizingLines(const EquipmentSize &s, UnitSystem units, s
     return lines;
 }
 
+std::string nominalSizeText(double size, UnitSystem units, std::string_view decimalSeparator)
+{
+    return units == UnitSystem::American ? btuPerHour(size, decimalSeparator) : kilowatts(size, decimalSeparator);
+}
+
+std::string largestNominalText(UnitSystem units, std::string_view decimalSeparator)
+{
+    return units == UnitSystem::American ? btuPerHour(kNominalBtuh[std::size(kNominalBtuh) - 1], decimalSeparator)
+                                         : kilowatts(kNominalKilowatts[std::size(kNominalKilowatts) - 1], decimalSeparator);
+}
+
 } // namespace kelvane

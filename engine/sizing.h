@@ -49,6 +49,11 @@ struct EquipmentSize {
 // The smallest entry of `series` not below `load`; empty above the series.
 std::optional<double> nextNominalSize(double load, std::span<const double> series);
 
+// A nominal size of the unit system's series as the size lines write it:
+// "18,000 BTU/h" (thousands grouped) or "5.0 kW"; and the series' largest.
+std::string nominalSizeText(double size, UnitSystem units, std::string_view decimalSeparator = ".");
+std::string largestNominalText(UnitSystem units, std::string_view decimalSeparator = ".");
+
 EquipmentSize equipmentSize(double totalLoadWatts, double floorAreaSquareMetres);
 EquipmentSize equipmentSize(const LoadDetails &details);
 

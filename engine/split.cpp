@@ -187,9 +187,7 @@ std::vector<SplitNote> splitNotes(const LoadSplit &s, UnitSystem units, std::str
         const auto &sensible = us ? bySensibleBtuh : bySensible;
         if (total && (!sensible || *sensible > *total)) {
             const auto size = [&](const std::optional<double> &v) {
-                if (!v)
-                    return std::string(us ? "more than the largest, 60000 BTU/h," : "more than the largest, 16.0 kW,");
-                return us ? n(*v, 0) + " BTU/h" : n(*v, 1) + " kW";
+                return v ? nominalSizeText(*v, units, sep) : "more than the largest, " + largestNominalText(units, sep) + ",";
             };
             notes.push_back({SplitNoteKind::ChosenBySensible, sensible ? *sensible : 0.0,
                              "The unit is chosen by its sensible capacity: a room unit gives about "

@@ -126,6 +126,16 @@ void TestJob::blockLinesSayWhatTheSumIs()
     QCOMPARE(row.cells, (std::array<std::string, kJobColumnCount>{"Block total", "2", "20.0", "2000.0", "0.0", "0.0",
                                                                    "0.00", "", "0.0", "90.0", "2.0 kW",
                                                                    std::string(kBlockHonesty)}));
+
+    // The nominal unit as the size lines write it: thousands grouped, the
+    // series' largest named the same way.
+    const auto nominal = [](double watts, UnitSystem units) {
+        return blockTableRow(blockFigures(std::vector{counted(watts, 1)}, 100, units), units, ",")
+            .cell(JobColumn::NominalUnit);
+    };
+    QCOMPARE(nominal(5000.0, UnitSystem::American), std::string("18.000 BTU/h"));
+    QCOMPARE(nominal(90000.0, UnitSystem::American), std::string("above 60.000 BTU/h"));
+    QCOMPARE(nominal(90000.0, UnitSystem::International), std::string("above 16,0 kW"));
 }
 
 void TestJob::blockSplit_data()
