@@ -58,12 +58,15 @@ QString tableRow(const Row &row, const char *cellTag, const char *rowClass = nul
             text.replace(unit, 1, QStringLiteral("<br/>"));
         // The room's name and the notes get the room their words need, the
         // total column the "not counted" of a room left out, on one line,
-        // and the nominal unit its "18000 BTU/h".
+        // and the nominal unit its "18,000 BTU/h".
         const std::size_t total = static_cast<std::size_t>(JobColumn::TotalLoad);
         if (!heading && c == total)
             text.replace(u' ', QChar(0x00A0));
         const std::size_t nominal = static_cast<std::size_t>(JobColumn::NominalUnit);
-        const int percent = c == 0 ? 11 : c == last ? 9 : c == total ? 9 : c == nominal ? 10 : 0;
+        // A size and its unit stay together ("above" may stand alone).
+        if (const qsizetype space = text.lastIndexOf(u' '); !heading && c == nominal && space > 0)
+            text[space] = QChar(0x00A0);
+        const int percent = c == 0 ? 11 : c == last ? 7 : c == total ? 9 : c == nominal ? 12 : 0;
         const QString width = percent > 0 ? QStringLiteral(" width=\"%1%\"").arg(percent) : QString();
         h += QStringLiteral("<%1 class=\"room\"%4 align=\"%2\">%3</%1>")
                  .arg(QLatin1String(cellTag), right ? QStringLiteral("right") : QStringLiteral("left"), text, width);
