@@ -134,7 +134,8 @@ CalculationSheet ReportPrinting::sheet() const
     const Session &session = context.session;
     const ProductCandidates products = context.products ? context.products() : ProductCandidates{};
     return kelvane::calculationSheet(session.record, session.caches, session.units,
-                                     QString::fromStdString(userNumberLocale().decimalSeparator), m_roomType,
+                                     QString::fromStdString(userNumberLocale().decimalSeparator),
+                                     m_screen.details().roomType(),
                                      QDir::toNativeSeparators(QString::fromStdString(session.currentFileName)),
                                      m_screen.details().split().supplyTemperature(), &products);
 }

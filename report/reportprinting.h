@@ -87,11 +87,9 @@ public:
     // is the one page it has always been; the program turns it on.
     void setCalculationSheet(bool on) { m_withSheet = on; }
     bool calculationSheet() const { return m_withSheet; }
-    // The room type whose band the sheet's plausibility notes compare with.
-    void setRoomType(RoomType type) { m_roomType = type; }
-
     // The calculation sheet of the open project as it stands, in the
-    // session's unit system. Does not recalculate the screen.
+    // session's unit system, with the supply air and the room type the
+    // Report panel shows. Does not recalculate the screen.
     CalculationSheet sheet() const;
 
     // What the report shows for this date and file: the print table's
@@ -111,7 +109,6 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     Preview m_preview;
     bool m_withSheet = false;
-    RoomType m_roomType = RoomType::Unspecified;
     std::optional<QPageSize> m_chosenPaper;
     QString m_printFileFor;  // the project whose print file was last chosen
     std::function<void(const std::optional<QPageSize> &)> m_paperChosen;

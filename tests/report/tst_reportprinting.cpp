@@ -6,7 +6,9 @@
 #include "reportfixture.h"
 #include "common/testbase.h"
 #include "report/document/papersize.h"
+#include "report/reportdetails.h"
 #include "report/reportprinting.h"
+#include "engine/sizing.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -339,6 +341,21 @@ private Q_SLOTS:
         QVERIFY(sheet.contains(QStringLiteral("Calculation Sheet")));
         QVERIFY2(sheet.contains(QStringLiteral("= ") + stored.value(QStringLiteral("rload total")) + unit), qPrintable(sheet));
         QCOMPARE(f.prompts.kinds(), QStringList());
+    }
+
+    // The sheet compares the load per floor area with the band the Report
+    // panel's "Typical for" list shows, as the panel's own notes do.
+    void sheetComparesWithThePanelsRoomType()
+    {
+        ReportFixture f;
+        ReportPrinting printing(*f.screen, f.prompts);
+        const QString any = QString::fromLatin1(roomTypeBand(RoomType::Unspecified).caption.data());
+        const QString rooms = QString::fromLatin1(roomTypeBand(RoomType::Residential).caption.data());
+        QVERIFY(printing.sheet().html.contains(any));
+        f.screen->details().setRoomType(RoomType::Residential);
+        const QString sheet = printing.sheet().html;
+        QVERIFY2(sheet.contains(rooms), qPrintable(sheet));
+        QVERIFY(!sheet.contains(any));
     }
 
     void proposedPdfName_data()
