@@ -190,6 +190,10 @@ void JobWindow::buildControls()
     connect(up, &QPushButton::clicked, this, [this] { moveSelectedRoom(-1); });
     connect(down, &QPushButton::clicked, this, [this] { moveSelectedRoom(1); });
     connect(open, &QPushButton::clicked, this, [this] { openRoom(selectedRoom()); });
+    m_remove = remove;
+    m_moveUp = up;
+    m_moveDown = down;
+    m_openRoom = open;
     connect(m_roomType, &QComboBox::activated, this, [this](int index) {
         setRoomType(selectedRoom(), static_cast<RoomType>(m_roomType->itemData(index).toInt()));
     });
@@ -497,6 +501,10 @@ void JobWindow::selectionChanged()
 {
     const int row = selectedRoom();
     m_roomType->setEnabled(row >= 0);
+    m_remove->setEnabled(row >= 0);
+    m_openRoom->setEnabled(row >= 0);
+    m_moveUp->setEnabled(row > 0);
+    m_moveDown->setEnabled(row >= 0 && row + 1 < m_job.rooms.size());
     if (row >= 0)
         m_roomType->setCurrentIndex(m_roomType->findData(static_cast<int>(m_job.rooms[row].roomType)));
 }

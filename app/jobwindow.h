@@ -19,6 +19,7 @@
 #include <vector>
 
 class QComboBox;
+class QPushButton;
 class QHBoxLayout;
 class QFileSystemWatcher;
 class QLabel;
@@ -152,6 +153,11 @@ private:
     QSpinBox *m_diversity = nullptr;
     QTableWidget *m_table = nullptr;
     QComboBox *m_roomType = nullptr;
+    // What acts on the chosen room: enabled only with one to act on.
+    QPushButton *m_remove = nullptr;
+    QPushButton *m_moveUp = nullptr;
+    QPushButton *m_moveDown = nullptr;
+    QPushButton *m_openRoom = nullptr;
     QLabel *m_blockText = nullptr;
     QHBoxLayout *m_commands = nullptr;
     QFileSystemWatcher *m_watcher = nullptr;

@@ -17,6 +17,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -136,10 +137,22 @@ void TestJobWindow::buildAJob()
     const QString b = writeRoom(dir, QStringLiteral("large.rcf"), large);
     ScriptedPrompts prompts;
     JobWindow w(prompts, nullptr, UnitSystem::International, {});
+    // What acts on a chosen room is there only with one to act on.
+    const auto enabled = [&w] {
+        QString states;
+        for (const char *name : {"cmdRemoveRoom", "cmdMoveUp", "cmdMoveDown", "cmdOpenRoom"})
+            states += w.findChild<QPushButton *>(QLatin1String(name))->isEnabled() ? u'1' : u'0';
+        return states;
+    };
+    QCOMPARE(enabled(), QStringLiteral("0000"));
 
     prompts.answerFile(a + u'\n' + b);
     w.addRoomsDialog();
     QCOMPARE(w.job().rooms.size(), 2);
+    w.selectRoom(0);
+    QCOMPARE(enabled(), QStringLiteral("1011"));
+    w.selectRoom(1);
+    QCOMPARE(enabled(), QStringLiteral("1101"));
     QCOMPARE(w.table()->rowCount(), 3);  // two rooms and the block total
     QCOMPARE(cell(w, 0, JobColumn::Room), QStringLiteral("small"));
     QCOMPARE(cell(w, 0, JobColumn::TotalLoad), tenthsText(shownTenths(small)));
