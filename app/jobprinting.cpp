@@ -38,6 +38,14 @@ JobPrinting::JobPrinting(JobWindow &window, AppContext &context)
     m_sheets = new QCheckBox(QStringLiteral("Calculation s&heets"), &window);
     m_sheets->setObjectName(QStringLiteral("chkJobSheets"));
     m_sheets->setAccessibleName(QStringLiteral("Print each room's calculation sheet"));
+    // The choice stands until the user changes it, in this and later sessions.
+    const QString group = QString::fromLatin1(kPrintingSection);
+    const QString key = QString::fromLatin1(kJobSheetsKey);
+    if (const auto stored = ReadSetting(group, key); stored)
+        m_sheets->setChecked(stored.value() == QLatin1String("1"));
+    connect(m_sheets, &QCheckBox::toggled, this, [group, key](bool on) {
+        (void)WriteSetting(group, key, on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
     auto *print = command(QStringLiteral("cmdPrintJob"), QStringLiteral("&Print..."), QStringLiteral("Print job"), &window);
     auto *preview = command(QStringLiteral("cmdPreviewJob"), QStringLiteral("Print Pre&view..."),
                             QStringLiteral("Print preview of the job"), &window);

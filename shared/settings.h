@@ -28,6 +28,8 @@ inline constexpr auto kSupplyAirTemperatureKey = "SupplyAirTemperature";
 // absent: the printer's or the locale's default.
 inline constexpr auto kPrintingSection = "Printing";
 inline constexpr auto kPaperKey = "Paper";
+// Whether a job's printed document holds each room's calculation sheet ("1").
+inline constexpr auto kJobSheetsKey = "JobCalculationSheets";
 
 // Where the store lives (for messages and tests).
 QString settingsFileName();

@@ -80,6 +80,11 @@ void TestJobPrinting::commandsInTheWindow()
     QVERIFY(sheets && !sheets->isChecked());
     sheets->click();
     QVERIFY(f.printing->calculationSheets());
+    // The choice stands for the next Job window, as long as the user keeps it.
+    {
+        JobWindow other(f.prompts, nullptr, UnitSystem::International, {});
+        QVERIFY((new JobPrinting(other, f.context))->calculationSheets());
+    }
     // Tab goes through them as they stand, ahead of Save Job.
     QStringList chain;
     for (QWidget *w = sheets; chain.size() < 5; w = w->nextInFocusChain()) {
