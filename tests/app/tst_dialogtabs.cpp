@@ -12,6 +12,7 @@
 #include "app/program.h"
 #include "app/qtprompts.h"
 #include "common/scriptedprompts.h"
+#include "runningprogram.h"
 #include "common/testbase.h"
 #include "model/projectfile.h"
 
@@ -178,29 +179,9 @@ QString checkTabChain(QWidget *window)
     return {};
 }
 
-// The program on a private copy of the program folder's files.
-struct Running {
-    Running()
-    {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-        const QString source = qEnvironmentVariable("KELVANE_PROGRAM_DIR") + u'/';
-        for (const char *name : {"kelvane.mdb", "kelvprint.mdb", "kelvprint.rpt"}) {
-            const QString file = QString::fromLatin1(name);
-            if (!QFile::copy(source + file, dir.filePath(file)))
-                qFatal("cannot copy %s", name);
-        }
-        program = std::make_unique<Program>(
-            StartupValues{dir.path() + u'/', dir.filePath(QStringLiteral("kelvane.mdb")), UnitSystem::International},
-            prompts);
-        window().show();
-    }
-
-    MainWindow &window() { return program->window(); }
-
-    QTemporaryDir settings;
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    std::unique_ptr<Program> program;
+// The program on a private copy of the program folder's files, on screen.
+struct Running : test::RunningProgram {
+    Running() { window().show(); }
 };
 
 QWidget *waitForModal(const QWidget *over = nullptr)

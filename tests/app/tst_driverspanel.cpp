@@ -15,7 +15,7 @@
 #include "report/reportdetails.h"
 #include "report/reportscreen.h"
 #include "screens/controlhandling.h"
-#include "tempsettings.h"
+#include "runningprogram.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -45,18 +45,9 @@ namespace {
 
 // The real program on a private copy of the supplied files, with a room
 // worth analysing: one window of single clear glass in an external wall.
-struct Running {
+struct Running : test::RunningProgram {
     Running()
     {
-        settings.write("Databasefile", QStringLiteral("kelvane.mdb"));
-        settings.write("Units", QStringLiteral("0"));
-        const QString programDir = qEnvironmentVariable("KELVANE_PROGRAM_DIR");
-        for (const char *name : {"kelvane.mdb", "kelvanena.mdb", "kelvprint.mdb", "kelvprint.rpt"})
-            QFile::copy(QDir(programDir).filePath(QString::fromLatin1(name)), QDir(dir.path()).filePath(QString::fromLatin1(name)));
-        program = std::make_unique<Program>(
-            StartupValues{dir.path() + u'/', QDir(dir.path()).filePath(QStringLiteral("kelvane.mdb")),
-                          UnitSystem::International},
-            prompts);
         choose(QStringLiteral("cboFenName(1)"), QStringLiteral("Sgl clear, Wd/Vnl"));
         choose(QStringLiteral("cboIntPos(3)"), QStringLiteral("External (medium)"));
         choose(QStringLiteral("cboInstPlace(1)"), QStringLiteral("Wall 3"));
@@ -96,11 +87,6 @@ struct Running {
                 return static_cast<int>(i);
         return -1;
     }
-
-    test::TempSettings settings;
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    std::unique_ptr<Program> program;
 };
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "engine/enginefixture.h"
 #include "engine/split.h"
 #include "model/projectfile.h"
-#include "tempsettings.h"
+#include "runningprogram.h"
 #include "units/units.h"
 
 #include <QAbstractButton>
@@ -89,25 +89,7 @@ QString flowAt(const ProjectRecord &record, double celsius)
     return QString::fromStdString(formatFixed(*loadSplit(details, celsius).supplyFlow, 1));
 }
 
-// The real program on a private copy of the supplied files.
-struct RunningProgram {
-    RunningProgram()
-    {
-        settings.write("Databasefile", QStringLiteral("kelvane.mdb"));
-        settings.write("Units", QStringLiteral("0"));
-        const QString programDir = qEnvironmentVariable("KELVANE_PROGRAM_DIR");
-        for (const char *name : {"kelvane.mdb", "kelvanena.mdb", "kelvprint.mdb", "kelvprint.rpt"})
-            QFile::copy(QDir(programDir).filePath(QString::fromLatin1(name)), dir.filePath(QString::fromLatin1(name)));
-        program = std::make_unique<Program>(
-            StartupValues{dir.path() + u'/', dir.filePath(QStringLiteral("kelvane.mdb")), UnitSystem::International},
-            prompts);
-    }
-
-    test::TempSettings settings;
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    std::unique_ptr<Program> program;
-};
+using test::RunningProgram;
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "common/testbase.h"
 #include "app/mainwindow.h"
 #include "app/program.h"
+#include "app/runningprogram.h"
 #include "refdb/database.h"
 #include "shared/settings.h"
 #include "shared/widgets/selectalledit.h"
@@ -32,24 +33,7 @@ Q_DECLARE_METATYPE(kelvane::ReferenceTable)
 namespace {
 
 // The program on a private copy of the program folder's files.
-struct Running {
-    Running()
-    {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-        const QString source = qEnvironmentVariable("KELVANE_PROGRAM_DIR") + u'/';
-        for (const char *name : {"kelvane.mdb", "kelvprint.mdb", "kelvprint.rpt"}) {
-            const QString file = QString::fromLatin1(name);
-            if (!QFile::copy(source + file, dir.filePath(file)))
-                qFatal("cannot copy %s", name);
-        }
-        program = std::make_unique<Program>(
-            StartupValues{dir.path() + u'/', dir.filePath(QStringLiteral("kelvane.mdb")), UnitSystem::International},
-            prompts);
-    }
-
-    MainWindow &window() { return program->window(); }
-    Session &session() { return program->session(); }
-
+struct Running : test::RunningProgram {
     // Opens an editor from the Edit menu and runs `act` on it while it
     // is open; an editor the test left open is closed without saving.
     void edit(const char *menuItem, const std::function<void(RecordEditor &)> &act)
@@ -66,11 +50,6 @@ struct Running {
         });
         window().findChild<QAction *>(QString::fromLatin1(menuItem))->trigger();
     }
-
-    QTemporaryDir settings;
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    std::unique_ptr<Program> program;
 };
 
 // Answers the find dialog once it shows: checks its default, then types
