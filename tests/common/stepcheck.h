@@ -6,7 +6,11 @@
 // to the printed result. Each printed number stands for the interval its
 // digits round from (12.00 for 11.995 .. 12.005; "%" divides by 100), so
 // a step holds when the evaluated interval meets the result's interval:
-// the rounding of the printed digits and nothing more.
+// the rounding of the printed digits, and for a sum or difference the
+// rounding of the program's own doubles at the size of its terms (a
+// billionth of a millionth of them: nothing at a room's figures, but the
+// last printed digits of a difference of two figures of 10^15, as a
+// damaged file can hold).
 //
 // Steps with words between the numbers ("net area × U") are formulas, not
 // arithmetic, and are passed over. Standard C++ only, so that the fuzz
@@ -206,8 +210,14 @@ private:
         return value;
     }
 
-    static Range add(Range a, Range b) { return {a.lo + b.lo, a.hi + b.hi}; }
-    static Range sub(Range a, Range b) { return {a.lo - b.hi, a.hi - b.lo}; }
+    static double size(Range r) { return std::max(std::fabs(r.lo), std::fabs(r.hi)); }
+    static Range widened(Range r, double terms)
+    {
+        const double e = 1e-15 * terms;
+        return {r.lo - e, r.hi + e};
+    }
+    static Range add(Range a, Range b) { return widened({a.lo + b.lo, a.hi + b.hi}, size(a) + size(b)); }
+    static Range sub(Range a, Range b) { return widened({a.lo - b.hi, a.hi - b.lo}, size(a) + size(b)); }
     static Range mul(Range a, Range b)
     {
         const double p[] = {a.lo * b.lo, a.lo * b.hi, a.hi * b.lo, a.hi * b.hi};
