@@ -272,6 +272,24 @@ bool hasNonNumberWord(std::string_view text)
     return bad();
 }
 
+// A line without the names the record holds: they are the user's own
+// text, shown as they stand, and may spell anything ("Inf board").
+std::string withoutNames(std::string line, const ProjectRecord &r)
+{
+    std::vector<std::string> names{r.CityName.utf8(), r.CityName.trimmedUtf8()};
+    for (const auto &n : r.IsolName)
+        names.insert(names.end(), {n.utf8(), n.trimmedUtf8()});
+    for (const auto &n : r.FenName)
+        names.insert(names.end(), {n.utf8(), n.trimmedUtf8()});
+    for (const std::string &name : names) {
+        if (name.empty())
+            continue;
+        for (std::size_t at = line.find(name); at != std::string::npos; at = line.find(name, at))
+            line.replace(at, name.size(), " ");
+    }
+    return line;
+}
+
 // The calculation sheet: its design data and every row's working show
 // numbers only, whatever the record holds.
 void checkSheet(const Session &session, std::string_view separator)
@@ -282,7 +300,7 @@ void checkSheet(const Session &session, std::string_view separator)
     for (WorkedBlock &b : workedRows(details, s, session.units, separator))
         lines.insert(lines.end(), b.lines.begin(), b.lines.end());
     for (const std::string &line : lines)
-        FUZZ_CHECK(!hasNonNumberWord(line), "the sheet shows: " + line);
+        FUZZ_CHECK(!hasNonNumberWord(withoutNames(line, session.record)), "the sheet shows: " + line);
 }
 
 // Every text with a point is checked in full; with `separator` the texts
