@@ -13,6 +13,8 @@
 # printer's backend run as root). Exit 77 (skipped) when that, or a tool,
 # is missing.
 set -euo pipefail
+# A command that stops the run says which it was.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND (status $?)" >&2' ERR
 
 program=$(cd "${1:?program folder}" && pwd)
 src=$(cd "${2:?source folder}" && pwd)
@@ -88,8 +90,11 @@ cupsd_pid=$!
 export CUPS_SERVER=$cups/cups.sock
 for _ in $(seq 40); do lpstat -r >/dev/null 2>&1 && break; sleep 0.25; done
 lpstat -r >/dev/null 2>&1 || fail "the print service did not start"
-model=$(lpinfo -m 2>/dev/null | awk '/CUPS-PDF_opt/ { print $1; exit }')
-[ -n "$model" ] || model=$(lpinfo -m 2>/dev/null | awk '/cups-pdf/ { print $1; exit }')
+# Read to the end: a reader that stops early would end lpinfo by SIGPIPE,
+# which pipefail takes for a failure.
+drivers=$(lpinfo -m 2>/dev/null) || true
+model=$(awk '/CUPS-PDF_opt/ && !m { m = $1 } END { print m }' <<<"$drivers")
+[ -n "$model" ] || model=$(awk '/cups-pdf/ && !m { m = $1 } END { print m }' <<<"$drivers")
 [ -n "$model" ] || fail "no driver for the PDF printer"
 lpadmin -p KelvanePDF -v cups-pdf:/ -m "$model" -E 2>/dev/null
 # The PDF printer takes PostScript. The default PDF-to-PostScript step
@@ -124,7 +129,12 @@ total=$("$work/program/kelvane-calc" --format csv "$work/office.rcf" | tr -d '\r
 cat >"$work/print.sh" <<'EOF'
 set -euo pipefail
 "$1/program/kelvane" "$1/office.rcf" & pid=$!
-w=$(timeout 30 xdotool search --sync --name "Kelvane 2.0e - .*office\.rcf" | head -1)
+w=
+for _ in $(seq 240); do
+  w=$(xdotool search --name "Kelvane 2.0e - .*office\.rcf" 2>/dev/null | head -1) || true
+  [ -n "$w" ] && break
+  sleep 0.25
+done
 [ -n "$w" ] || { echo "no main window"; kill $pid; exit 1; }
 xdotool windowfocus --sync "$w"
 xdotool key alt+f; sleep 0.5; import -window root "$2/01-file-menu.png"; xdotool key p
