@@ -19,19 +19,6 @@
 
 namespace kelvane {
 
-namespace {
-
-QPushButton *command(const QString &name, const QString &text, const QString &accessible, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(accessible);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 JobPrinting::JobPrinting(JobWindow &window, AppContext &context)
     : QObject(&window), m_window(window), m_context(context)
 {
@@ -46,10 +33,10 @@ JobPrinting::JobPrinting(JobWindow &window, AppContext &context)
     connect(m_sheets, &QCheckBox::toggled, this, [group, key](bool on) {
         (void)WriteSetting(group, key, on ? QStringLiteral("1") : QStringLiteral("0"));
     });
-    auto *print = command(QStringLiteral("cmdPrintJob"), QStringLiteral("&Print..."), QStringLiteral("Print job"), &window);
-    auto *preview = command(QStringLiteral("cmdPreviewJob"), QStringLiteral("Print Pre&view..."),
+    auto *print = JobWindow::commandButton(QStringLiteral("cmdPrintJob"), QStringLiteral("&Print..."), QStringLiteral("Print job"), &window);
+    auto *preview = JobWindow::commandButton(QStringLiteral("cmdPreviewJob"), QStringLiteral("Print Pre&view..."),
                             QStringLiteral("Print preview of the job"), &window);
-    auto *pdf = command(QStringLiteral("cmdExportJobPdf"), QStringLiteral("E&xport as PDF..."),
+    auto *pdf = JobWindow::commandButton(QStringLiteral("cmdExportJobPdf"), QStringLiteral("E&xport as PDF..."),
                         QStringLiteral("Export the job as PDF"), &window);
     for (QWidget *w : std::initializer_list<QWidget *>{m_sheets, print, preview, pdf})
         window.addCommand(w);

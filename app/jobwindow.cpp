@@ -51,7 +51,10 @@ QString samePath(const QString &file)
     return QDir::cleanPath(QFileInfo(file).absoluteFilePath());
 }
 
-QPushButton *button(const QString &name, const QString &text, const QString &accessible, QWidget *parent)
+} // namespace
+
+QPushButton *JobWindow::commandButton(const QString &name, const QString &text, const QString &accessible,
+                                     QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
@@ -59,8 +62,6 @@ QPushButton *button(const QString &name, const QString &text, const QString &acc
     b->setAutoDefault(false);
     return b;
 }
-
-} // namespace
 
 JobWindow::JobWindow(UserPrompts &prompts, const ReferenceCatalog *catalog, UnitSystem units, Hooks hooks,
                      QWidget *parent)
@@ -162,13 +163,13 @@ void JobWindow::buildControls()
     layout->addWidget(m_table, 1);
 
     auto *buttons = new QHBoxLayout;
-    auto *add = button(QStringLiteral("cmdAddRooms"), QStringLiteral("&Add Rooms..."), QStringLiteral("Add rooms"), this);
-    auto *current = button(QStringLiteral("cmdAddCurrent"), QStringLiteral("Add Curr&ent Project"),
+    auto *add = commandButton(QStringLiteral("cmdAddRooms"), QStringLiteral("&Add Rooms..."), QStringLiteral("Add rooms"), this);
+    auto *current = commandButton(QStringLiteral("cmdAddCurrent"), QStringLiteral("Add Curr&ent Project"),
                            QStringLiteral("Add the current project"), this);
-    auto *remove = button(QStringLiteral("cmdRemoveRoom"), QStringLiteral("&Remove"), QStringLiteral("Remove room"), this);
-    auto *up = button(QStringLiteral("cmdMoveUp"), QStringLiteral("Move &Up"), QStringLiteral("Move room up"), this);
-    auto *down = button(QStringLiteral("cmdMoveDown"), QStringLiteral("Move Do&wn"), QStringLiteral("Move room down"), this);
-    auto *open = button(QStringLiteral("cmdOpenRoom"), QStringLiteral("&Open Room"), QStringLiteral("Open room"), this);
+    auto *remove = commandButton(QStringLiteral("cmdRemoveRoom"), QStringLiteral("&Remove"), QStringLiteral("Remove room"), this);
+    auto *up = commandButton(QStringLiteral("cmdMoveUp"), QStringLiteral("Move &Up"), QStringLiteral("Move room up"), this);
+    auto *down = commandButton(QStringLiteral("cmdMoveDown"), QStringLiteral("Move Do&wn"), QStringLiteral("Move room down"), this);
+    auto *open = commandButton(QStringLiteral("cmdOpenRoom"), QStringLiteral("&Open Room"), QStringLiteral("Open room"), this);
     m_roomType = new QComboBox(this);
     m_roomType->setObjectName(QStringLiteral("cboRoomType"));
     m_roomType->setAccessibleName(QStringLiteral("Room type"));
@@ -207,8 +208,8 @@ void JobWindow::buildControls()
 
     auto *commands = new QHBoxLayout;
     m_commands = commands;
-    auto *save = button(QStringLiteral("cmdSaveJob"), QStringLiteral("&Save Job"), QStringLiteral("Save job"), this);
-    auto *close = button(QStringLiteral("cmdCloseJob"), QStringLiteral("C&lose"), QStringLiteral("Close job window"), this);
+    auto *save = commandButton(QStringLiteral("cmdSaveJob"), QStringLiteral("&Save Job"), QStringLiteral("Save job"), this);
+    auto *close = commandButton(QStringLiteral("cmdCloseJob"), QStringLiteral("C&lose"), QStringLiteral("Close job window"), this);
     commands->addStretch();
     for (QWidget *w : std::initializer_list<QWidget *>{save, close})
         commands->addWidget(w);

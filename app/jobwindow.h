@@ -97,6 +97,11 @@ public:
     // Puts `widget` into the row of commands at the window's foot, ahead
     // of Save Job (the print commands, app/jobprinting.h).
     void addCommand(QWidget *widget);
+    // A push button of the window's rows of commands: its control name, its
+    // text with the access key, its name for a screen reader; Enter in
+    // the window's boxes does not press it.
+    static QPushButton *commandButton(const QString &name, const QString &text, const QString &accessible,
+                                      QWidget *parent);
 
     // A project file was saved (or opened): rows naming it are computed
     // anew at once.
